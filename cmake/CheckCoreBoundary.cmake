@@ -1,0 +1,47 @@
+# Fails when a source of the program core or the virtual PC reaches past the
+# platform interface: SDL or host headers anywhere; in the core also its own
+# file, console or environment access.
+#   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] -P CheckCoreBoundary.cmake
+if(NOT DEFINED CORE_DIRS)
+  set(CORE_DIRS main archive display menu reader music data)
+endif()
+if(NOT DEFINED MACHINE_DIRS)
+  set(MACHINE_DIRS platform)
+endif()
+
+set(everywhere_forbidden "#[ \t]*include[ \t]*[<\"](SDL2?/|SDL[_.]|host/)")
+set(core_forbidden
+  "#[ \t]*include[ \t]*<(fstream|cstdio|stdio\\.h|iostream|filesystem|unistd\\.h)>"
+  "(^|[^A-Za-z_])(fopen|freopen|getenv|system|popen)[ \t]*\\("
+  "std::(i|o)?fstream")
+
+set(violations "")
+function(scan dirs patterns)
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
+    foreach(file IN LISTS files)
+      file(STRINGS "${file}" lines)
+      set(n 0)
+      foreach(line IN LISTS lines)
+        math(EXPR n "${n} + 1")
+        foreach(pattern IN LISTS patterns)
+          if(line MATCHES "${pattern}")
+            list(APPEND violations "${file}:${n}: ${line}")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(violations "${violations}" PARENT_SCOPE)
+endfunction()
+
+scan("${CORE_DIRS};${MACHINE_DIRS}" "${everywhere_forbidden}")
+set(found "${violations}")
+set(violations "")
+scan("${CORE_DIRS}" "${core_forbidden}")
+list(APPEND found ${violations})
+
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "The program core and the virtual PC reach only the platform interface:\n  ${text}")
+endif()

@@ -1,0 +1,45 @@
+#include <string>
+
+#include "main/program.h"
+
+namespace vk {
+
+namespace {
+
+constexpr uint16_t kStandardErrorHandle = 2;
+
+void SetTextMode(platform::Pc& pc) {
+  platform::Registers r;
+  r.ax = 0x0003;
+  pc.VideoBios(r);
+}
+
+[[noreturn]] void Terminate(platform::Pc& pc, int code) {
+  platform::Registers r;
+  r.ax = static_cast<uint16_t>(0x4C00 | (code & 0xFF));
+  pc.Dos(r);
+  throw platform::ProgramExit{code};  // DOS does not return from 4Ch
+}
+
+}  // namespace
+
+void Program::Shutdown() {
+  SetTextMode(pc);
+  Terminate(pc, 0);
+}
+
+void Program::Fail(std::string_view what) {
+  SetTextMode(pc);
+  std::string line = "VK#04: ";
+  line.append(what);
+  line.append("\r\n");
+  platform::Registers r;
+  r.ax = 0x4000;
+  r.bx = kStandardErrorHandle;
+  r.cx = static_cast<uint16_t>(line.size());
+  r.dsdx = reinterpret_cast<uint8_t*>(line.data());
+  pc.Dos(r);
+  Terminate(pc, kFailureExitCode);
+}
+
+}  // namespace vk
