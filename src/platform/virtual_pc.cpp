@@ -28,11 +28,15 @@ VirtualPc::~VirtualPc() = default;
 
 uint8_t VirtualPc::ReadPort(uint16_t port) {
   if (port == card_.InputStatusPort()) {
-    // A retrace wait sleeps until the signal changes instead of spinning.
-    const uint64_t nowUs = host_.NowUs();
+    // A read that finds the signal as the last one left it is a wait for its
+    // change: sleep until then instead of spinning.
     const int hz = card_.RefreshHz();
-    const uint8_t status = InputStatus(nowUs, hz);
-    host_.Idle(NextRetraceChangeUs(nowUs, hz));
+    uint8_t status = InputStatus(host_.NowUs(), hz);
+    if (status == lastInputStatus_) {
+      host_.Idle(NextRetraceChangeUs(host_.NowUs(), hz));
+      status = InputStatus(host_.NowUs(), hz);
+    }
+    lastInputStatus_ = status;
     return status;
   }
   return card_.In8(port);

@@ -101,6 +101,7 @@ class VirtualPc final : public Pc, public MachineIo {
   platform::XmsDriver xms_;
   DosFiles files_;
   platform::Dos dos_;
+  uint8_t lastInputStatus_ = 0xFF;  // no read yet
   bool logPortWrites_ = false;
   std::vector<PortWrite> portWrites_;
   std::unique_ptr<SoundPlayer> player_;  // made last from the finished machine, and gone first
