@@ -2,7 +2,10 @@
 // only, and console output.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -94,6 +97,26 @@ TEST_F(DosTest, NeverClosedCreateLeavesTheOldFileAndNoTemporary) {
   Write(created.ax, "half a mod");
   pc.reset();  // the program died before closing
   EXPECT_EQ(ReadFile(directory / "VELKORM1.MOD"), "good module");
+  EXPECT_EQ(EntriesInDirectory(), 1u);
+}
+
+TEST_F(DosTest, FullDiskGivesAShortWriteAndKeepsTheOldFile) {
+  WriteFile(directory / "VKGFX001.PCX", "old picture");
+  const auto created = Create("VKGFX001.PCX");
+  // A file size limit stands in for a full disk: writes past it fail.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const auto written = Write(created.ax, std::string(6000, 'p'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written.carry);
+  EXPECT_EQ(written.ax, 4096);
+  EXPECT_TRUE(Close(created.ax).carry);
+  EXPECT_EQ(ReadFile(directory / "VKGFX001.PCX"), "old picture");
   EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
