@@ -7,7 +7,6 @@ namespace vk::platform {
 namespace {
 
 constexpr uint16_t kInstallationCheck = 0x4300;
-constexpr uint16_t kDriverAddress = 0x4310;
 constexpr uint8_t kInstalled = 0x80;
 
 constexpr uint8_t kVersion = 0x00;
@@ -51,9 +50,9 @@ XmsDriver::XmsDriver(MemoryMap& memory, bool present, uint32_t freeKb)
 
 void XmsDriver::Multiplex(Registers& r) {
   if (!present_) return;
+  // 4310h would hand out the driver's entry point in ES:BX; the machine
+  // offers that entry as Pc::XmsDriver, so there is nothing to return.
   if (r.ax == kInstallationCheck) r.SetAl(kInstalled);
-  // 4310h hands out the entry point, which the machine offers as XmsDriver.
-  if (r.ax == kDriverAddress) r.bx = 0;
 }
 
 uint32_t XmsDriver::FreeKb() const {

@@ -65,5 +65,14 @@ TEST_F(RetraceWait, TextModeRefreshesAt70Hz) {
   EXPECT_EQ(pc.RefreshHz(), 70);
 }
 
+TEST(Pause, LetsTheHostSleepForTheTime) {
+  fakes::FakeHost host;
+  platform::VirtualPc pc(host);
+  host.nowUs = 100;
+  pc.Pause(5'000);
+  EXPECT_EQ(host.nowUs, 5'100u);
+  EXPECT_EQ(host.idleCalls, 1);
+}
+
 }  // namespace
 }  // namespace vk
