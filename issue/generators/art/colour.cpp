@@ -16,6 +16,8 @@ Rgb Gradient::operator()(float t) const {
   return stops_.back().colour;
 }
 
-Rgb Gradient::Cyclic(float t) const { return (*this)(t - std::floor(t)); }
+Rgb Gradient::Cyclic(float t) const {
+  return (*this)(t - std::floor(t));
+}
 
 }  // namespace vk::art

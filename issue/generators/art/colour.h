@@ -14,15 +14,27 @@ struct Rgb {
   float b = 0;
 };
 
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-inline Rgb Mix(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
+inline Rgb operator+(Rgb a, Rgb b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb operator-(Rgb a, Rgb b) {
+  return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Rgb operator*(Rgb a, float k) {
+  return {a.r * k, a.g * k, a.b * k};
+}
+inline Rgb operator*(Rgb a, Rgb b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+inline Rgb Mix(Rgb a, Rgb b, float t) {
+  return a + (b - a) * t;
+}
 inline Rgb Clamped(Rgb a) {
   return {std::clamp(a.r, 0.0f, 1.0f), std::clamp(a.g, 0.0f, 1.0f), std::clamp(a.b, 0.0f, 1.0f)};
 }
-inline float Luma(Rgb a) { return 0.299f * a.r + 0.587f * a.g + 0.114f * a.b; }
+inline float Luma(Rgb a) {
+  return 0.299f * a.r + 0.587f * a.g + 0.114f * a.b;
+}
 
 // 0xRRGGBB with 8 bits a component.
 constexpr Rgb Hex(uint32_t rgb) {
@@ -31,7 +43,9 @@ constexpr Rgb Hex(uint32_t rgb) {
 }
 
 // A DAC component (0..63) as the 8 bits a PNG palette holds.
-constexpr uint8_t DacTo8Bit(uint8_t value) { return static_cast<uint8_t>((value << 2) | (value >> 4)); }
+constexpr uint8_t DacTo8Bit(uint8_t value) {
+  return static_cast<uint8_t>((value << 2) | (value >> 4));
+}
 
 // Piecewise linear colour ramp through stops at positions 0..1.
 class Gradient {

@@ -23,12 +23,12 @@ std::vector<IfsMap> FernMaps(float lean) {
   // Turning every map's output (and undoing it on the input) turns the attractor.
   const float c = std::cos(lean), s = std::sin(lean);
   for (IfsMap& m : maps) {
-    const auto [a, b, e, d, f, g] = std::array<float, 6>{m.affine[0], m.affine[1], m.affine[2],
-                                                          m.affine[3], m.affine[4], m.affine[5]};
+    const auto [a, b, e, d, f, g] =
+        std::array<float, 6>{m.affine[0], m.affine[1], m.affine[2], m.affine[3], m.affine[4], m.affine[5]};
     // M' = R M R^-1, t' = R t
     const float m00 = c * a - s * d, m01 = c * b - s * f, m10 = s * a + c * d, m11 = s * b + c * f;
-    m.affine = {m00 * c + m01 * s, -m00 * s + m01 * c, c * e - s * g, m10 * c + m11 * s, -m10 * s + m11 * c,
-                s * e + c * g};
+    m.affine = {m00 * c + m01 * s, -m00 * s + m01 * c, c * e - s * g,
+                m10 * c + m11 * s, -m10 * s + m11 * c, s * e + c * g};
   }
   return maps;
 }
@@ -36,8 +36,8 @@ std::vector<IfsMap> FernMaps(float lean) {
 }  // namespace
 
 PalettedImage PaintFern(const Font& font) {
-  static const Gradient green{{0.0f, Hex(0x604010)}, {0.35f, Hex(0x40B040)}, {0.75f, Hex(0x90F070)},
-                              {1.0f, Hex(0xF0FFB0)}};
+  static const Gradient green{
+      {0.0f, Hex(0x604010)}, {0.35f, Hex(0x40B040)}, {0.75f, Hex(0x90F070)}, {1.0f, Hex(0xF0FFB0)}};
   static const Gradient shade{{0.0f, Hex(0x203010)}, {0.5f, Hex(0x206048)}, {1.0f, Hex(0x3C9C80)}};
   RgbImage image(kScreenWidth, kScreenHeight);
   FillImage(image, [](int x, int y) {
@@ -54,7 +54,8 @@ PalettedImage PaintFern(const Font& font) {
   Paint(image, Blurred(bokeh, 3), 0, 0, Hex(0x50A070), 0.12f);
 
   const auto add = [&](const RgbImage& light, float strength) {
-    for (size_t i = 0; i < image.cells.size(); ++i) image.cells[i] = image.cells[i] + light.cells[i] * strength;
+    for (size_t i = 0; i < image.cells.size(); ++i)
+      image.cells[i] = image.cells[i] + light.cells[i] * strength;
   };
   ChaosView back;
   back.centreX = 2.6f;

@@ -73,8 +73,8 @@ PalettedImage PaintMandelbrot(const Font& font) {
   const std::complex<double> centre(-0.7453, 0.1127);
   const double scale = 0.0105 / kScreenHeight;
   RgbImage image = Supersampled([&](double x, double y) {
-    const std::complex<double> c = centre + std::complex<double>((x - kScreenWidth / 2) * scale,
-                                                                 (y - kScreenHeight / 2) * scale);
+    const std::complex<double> c =
+        centre + std::complex<double>((x - kScreenWidth / 2) * scale, (y - kScreenHeight / 2) * scale);
     if (InMainBody(c)) return Hex(0x05030A);
     const Escape e = Iterate(0, c, 500);
     if (!e.escaped) return Hex(0x05030A);

@@ -52,7 +52,8 @@ Font Font::Load(const std::filesystem::path& path) {
   if (!in || bytes.size() != font.bitmaps_.size()) {
     throw std::runtime_error(path.string() + ": not a font of 256 glyphs of 16 bytes");
   }
-  std::transform(bytes.begin(), bytes.end(), font.bitmaps_.begin(), [](char c) { return static_cast<uint8_t>(c); });
+  std::transform(bytes.begin(), bytes.end(), font.bitmaps_.begin(),
+                 [](char c) { return static_cast<uint8_t>(c); });
   return font;
 }
 
@@ -69,8 +70,8 @@ std::vector<uint8_t> Encode(std::string_view utf8) {
       codes.push_back(static_cast<uint8_t>(c));
       continue;
     }
-    const auto* found =
-        std::find_if(std::begin(kLetters), std::end(kLetters), [c](const Letter& l) { return l.codePoint == c; });
+    const auto* found = std::find_if(std::begin(kLetters), std::end(kLetters),
+                                     [c](const Letter& l) { return l.codePoint == c; });
     if (found == std::end(kLetters)) {
       throw std::runtime_error("no glyph for U+" + std::to_string(static_cast<uint32_t>(c)));
     }
@@ -128,7 +129,8 @@ void DrawText(Mask& mask, const Font& font, std::string_view utf8, float x, floa
   DrawCodes(mask, font, Encode(utf8), x, y, style);
 }
 
-void DrawTextIndexed(IndexedImage& image, const Font& font, std::string_view utf8, int x, int y, uint8_t index) {
+void DrawTextIndexed(IndexedImage& image, const Font& font, std::string_view utf8, int x, int y,
+                     uint8_t index) {
   const std::vector<uint8_t> codes = Encode(utf8);
   for (size_t i = 0; i < codes.size(); ++i) {
     for (int r = 0; r < Font::kGlyphHeight; ++r) {

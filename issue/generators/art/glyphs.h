@@ -49,6 +49,7 @@ void DrawCodes(Mask& mask, const Font& font, const std::vector<uint8_t>& codes, 
                const TextStyle& style);
 
 // The text as the program draws it: its glyphs at 1:1, lit pixels in one index.
-void DrawTextIndexed(IndexedImage& image, const Font& font, std::string_view utf8, int x, int y, uint8_t index);
+void DrawTextIndexed(IndexedImage& image, const Font& font, std::string_view utf8, int x, int y,
+                     uint8_t index);
 
 }  // namespace vk::art

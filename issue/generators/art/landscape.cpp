@@ -34,9 +34,11 @@ class HeightField {
           amplitude *= 0.5f;
           frequency *= 2.1f;
         }
-        const float valley = Smoothstep(10, 70, std::abs(x - 8 * std::sin(z * 0.02f))) * Smoothstep(-70, 40, z);
+        const float valley =
+            Smoothstep(10, 70, std::abs(x - 8 * std::sin(z * 0.02f))) * Smoothstep(-70, 40, z);
         const float rise = 0.55f + 0.45f * Smoothstep(-20, 100, z);
-        heights_[static_cast<size_t>(j) * kGridSize + i] = (ridges * 34 * rise) * (0.2f + 0.8f * valley) - 5.5f;
+        heights_[static_cast<size_t>(j) * kGridSize + i] =
+            (ridges * 34 * rise) * (0.2f + 0.8f * valley) - 5.5f;
       }
     }
     // Normals on the grid, blended between its points, so the light does not
@@ -91,17 +93,22 @@ float March(const HeightField& field, Vec3 origin, Vec3 direction, float far) {
 }
 
 Rgb Sky(const LandscapeView& view, Vec3 d) {
-  static const Gradient sky{{-0.05f, Hex(0xF8B070)}, {0.02f, Hex(0xF8C890)}, {0.1f, Hex(0xD08890)},
-                            {0.25f, Hex(0x5860A0)}, {0.6f, Hex(0x18204C)}};
+  static const Gradient sky{{-0.05f, Hex(0xF8B070)},
+                            {0.02f, Hex(0xF8C890)},
+                            {0.1f, Hex(0xD08890)},
+                            {0.25f, Hex(0x5860A0)},
+                            {0.6f, Hex(0x18204C)}};
   Rgb colour = sky(d.y);
   const float toward = std::max(0.0f, Dot(d, view.toSun));
   colour = colour + Hex(0xFFB060) * (std::pow(toward, 12.0f) * 0.5f);
-  if (view.sunSize > 0) colour = colour + Hex(0xFFF0C0) * Smoothstep(0.9996f - 0.0003f * view.sunSize, 0.9998f, toward);
+  if (view.sunSize > 0)
+    colour = colour + Hex(0xFFF0C0) * Smoothstep(0.9996f - 0.0003f * view.sunSize, 0.9998f, toward);
   if (d.y > 0.01f) {
     // Clouds on a high plane, lit from below by the sun.
     const float reach = 40 / d.y;
     const float cx = d.x * reach, cz = d.z * reach;
-    const float cloud = Smoothstep(0.52f, 0.8f, FractalNoise(cx * 0.004f, cz * 0.012f, 5, 0.55f, view.seed + 50));
+    const float cloud =
+        Smoothstep(0.52f, 0.8f, FractalNoise(cx * 0.004f, cz * 0.012f, 5, 0.55f, view.seed + 50));
     const Rgb lit = Mix(Hex(0x6A4A70), Hex(0xFFA888), std::pow(toward, 3.0f));
     colour = Mix(colour, lit, cloud * Smoothstep(0.01f, 0.12f, d.y) * 0.85f);
   }
@@ -117,7 +124,8 @@ Rgb Ground(const HeightField& field, const LandscapeView& view, Vec3 p) {
   const Rgb rock = Mix(Hex(0x5A4A40), Hex(0x8C7C6C), grain);
   Rgb albedo = Mix(grass, rock, rockiness);
   const float snowLine = 13 + 4 * ValueNoise(p.x * 0.1f, p.z * 0.1f, view.seed + 3);
-  albedo = Mix(albedo, Hex(0xF4F4FF), Smoothstep(snowLine, snowLine + 2, p.y) * (1 - Smoothstep(0.5f, 0.7f, slope)));
+  albedo = Mix(albedo, Hex(0xF4F4FF),
+               Smoothstep(snowLine, snowLine + 2, p.y) * (1 - Smoothstep(0.5f, 0.7f, slope)));
   albedo = Mix(albedo, Hex(0x8C8460), Smoothstep(0.8f, 0.0f, p.y - kWaterLevel));  // shore sand
 
   const float facing = std::max(0.0f, Dot(n, view.toSun));
@@ -148,7 +156,8 @@ Rgb Trace(const HeightField& field, const LandscapeView& view, Vec3 origin, Vec3
     const Vec3 mirrored = d - n * (2 * Dot(d, n));
     const float fresnel = 0.35f + 0.65f * std::pow(1 - std::max(0.0f, -Dot(d, n)), 4.0f);
     const Rgb deep = Hex(0x0A2030);
-    const Rgb seen = Trace(field, view, p + Vec3{0, 0.01f, 0}, Normalised({mirrored.x, std::abs(mirrored.y), mirrored.z}), true);
+    const Rgb seen = Trace(field, view, p + Vec3{0, 0.01f, 0},
+                           Normalised({mirrored.x, std::abs(mirrored.y), mirrored.z}), true);
     return Haze(view, Mix(deep, seen, fresnel), d, toWater);
   }
   return Sky(view, d);

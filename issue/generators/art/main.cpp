@@ -50,7 +50,8 @@ std::vector<Job> Jobs() {
   };
   for (int k = 0; k < static_cast<int>(kInlineSizes.size()); ++k) {
     const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
-    jobs.push_back(Menu("inline/inline" + number + ".png", [k](const Font& font) { return PaintInlinePicture(k, font); }));
+    jobs.push_back(Menu("inline/inline" + number + ".png",
+                        [k](const Font& font) { return PaintInlinePicture(k, font); }));
   }
   return jobs;
 }

@@ -7,16 +7,21 @@ namespace vk::art {
 namespace {
 
 uint32_t Hash(int x, int y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+  uint32_t h =
+      static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
   h ^= h >> 13;
   h *= 0x5BD1E995u;
   h ^= h >> 15;
   return h;
 }
 
-float Lattice(int x, int y, uint32_t seed) { return static_cast<float>(Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+float Lattice(int x, int y, uint32_t seed) {
+  return static_cast<float>(Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f;
+}
 
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Fade(float t) {
+  return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 }  // namespace
 
@@ -28,7 +33,9 @@ uint64_t Random::Next() {
   return z ^ (z >> 31);
 }
 
-float Random::Uniform() { return static_cast<float>(Next() >> 40) / static_cast<float>(1 << 24); }
+float Random::Uniform() {
+  return static_cast<float>(Next() >> 40) / static_cast<float>(1 << 24);
+}
 
 float ValueNoise(float x, float y, uint32_t seed) {
   const int ix = static_cast<int>(std::floor(x));
@@ -36,7 +43,8 @@ float ValueNoise(float x, float y, uint32_t seed) {
   const float fx = Fade(x - static_cast<float>(ix));
   const float fy = Fade(y - static_cast<float>(iy));
   const float top = Lattice(ix, iy, seed) + (Lattice(ix + 1, iy, seed) - Lattice(ix, iy, seed)) * fx;
-  const float bottom = Lattice(ix, iy + 1, seed) + (Lattice(ix + 1, iy + 1, seed) - Lattice(ix, iy + 1, seed)) * fx;
+  const float bottom =
+      Lattice(ix, iy + 1, seed) + (Lattice(ix + 1, iy + 1, seed) - Lattice(ix, iy + 1, seed)) * fx;
   return top + (bottom - top) * fy;
 }
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "menu_colours.h"
 #include "common/png_io.h"
+#include "menu_colours.h"
 
 namespace vk::art {
 
@@ -11,11 +11,13 @@ namespace {
 
 std::vector<uint8_t> PaletteBytes(const std::vector<DacColour>& palette) {
   std::vector<uint8_t> bytes;
-  for (const DacColour& c : palette) bytes.insert(bytes.end(), {DacTo8Bit(c.r), DacTo8Bit(c.g), DacTo8Bit(c.b)});
+  for (const DacColour& c : palette)
+    bytes.insert(bytes.end(), {DacTo8Bit(c.r), DacTo8Bit(c.g), DacTo8Bit(c.b)});
   return bytes;
 }
 
-void Write(const std::filesystem::path& path, const IndexedImage& image, const std::vector<DacColour>& palette) {
+void Write(const std::filesystem::path& path, const IndexedImage& image,
+           const std::vector<DacColour>& palette) {
   std::filesystem::create_directories(path.parent_path());
   tools::WritePngIndexed(path, image.width, image.height, image.cells, PaletteBytes(palette));
 }

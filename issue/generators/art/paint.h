@@ -21,7 +21,8 @@ void PaintWith(RgbImage& image, const Mask& mask, int dx, int dy, ColourAt colou
 }
 
 inline void Paint(RgbImage& image, const Mask& mask, int dx, int dy, Rgb colour, float opacity = 1.0f) {
-  PaintWith(image, mask, dx, dy, [colour](int, int) { return colour; }, opacity);
+  PaintWith(
+      image, mask, dx, dy, [colour](int, int) { return colour; }, opacity);
 }
 
 template <typename ColourAt>

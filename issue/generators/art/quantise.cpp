@@ -15,13 +15,17 @@ constexpr int kCells = kLevels * kLevels * kLevels;
 int Level(float component) {
   return std::clamp(static_cast<int>(std::lround(component * (kLevels - 1))), 0, kLevels - 1);
 }
-int CellOf(int r, int g, int b) { return (r * kLevels + g) * kLevels + b; }
+int CellOf(int r, int g, int b) {
+  return (r * kLevels + g) * kLevels + b;
+}
 
 struct Cell {
   int index;  // CellOf
   uint32_t count;
   int Component(int axis) const {
-    return axis == 0 ? index / (kLevels * kLevels) : axis == 1 ? (index / kLevels) % kLevels : index % kLevels;
+    return axis == 0   ? index / (kLevels * kLevels)
+           : axis == 1 ? (index / kLevels) % kLevels
+                       : index % kLevels;
   }
 };
 
@@ -83,9 +87,11 @@ std::vector<DacColour> ChoosePalette(std::vector<Cell> cells, int colours) {
     }
     if (!widest) break;
     const int axis = widest->longestAxis;
-    std::sort(cells.begin() + widest->begin, cells.begin() + widest->end, [axis](const Cell& a, const Cell& b) {
-      return a.Component(axis) != b.Component(axis) ? a.Component(axis) < b.Component(axis) : a.index < b.index;
-    });
+    std::sort(cells.begin() + widest->begin, cells.begin() + widest->end,
+              [axis](const Cell& a, const Cell& b) {
+                return a.Component(axis) != b.Component(axis) ? a.Component(axis) < b.Component(axis)
+                                                              : a.index < b.index;
+              });
     uint64_t half = widest->count / 2, seen = 0;
     size_t split = widest->begin;
     while (split < widest->end - 1 && seen + cells[split].count <= half) seen += cells[split++].count;
@@ -103,12 +109,14 @@ std::vector<DacColour> ChoosePalette(std::vector<Cell> cells, int colours) {
     for (size_t i = boxes[k].begin; i < boxes[k].end; ++i) {
       for (int a = 0; a < 3; ++a) sum[a] += static_cast<double>(cells[i].Component(a)) * cells[i].count;
     }
-    for (int a = 0; a < 3; ++a) means[k][a] = sum[a] / static_cast<double>(std::max<uint64_t>(boxes[k].count, 1));
+    for (int a = 0; a < 3; ++a)
+      means[k][a] = sum[a] / static_cast<double>(std::max<uint64_t>(boxes[k].count, 1));
   }
   std::vector<DacColour> palette(boxes.size());
   const auto toPalette = [&]() {
     for (size_t k = 0; k < means.size(); ++k) {
-      palette[k] = {static_cast<uint8_t>(std::lround(means[k][0])), static_cast<uint8_t>(std::lround(means[k][1])),
+      palette[k] = {static_cast<uint8_t>(std::lround(means[k][0])),
+                    static_cast<uint8_t>(std::lround(means[k][1])),
                     static_cast<uint8_t>(std::lround(means[k][2]))};
     }
   };
@@ -213,7 +221,8 @@ void Diffuse(const RgbImage& image, IndexedImage& out, const std::vector<DacColo
 }  // namespace
 
 PalettedImage Quantise(const RgbImage& image, const QuantiseOptions& options) {
-  PalettedImage out{IndexedImage(image.width, image.height), ChoosePalette(Histogram(image, nullptr, 0), options.colours)};
+  PalettedImage out{IndexedImage(image.width, image.height),
+                    ChoosePalette(Histogram(image, nullptr, 0), options.colours)};
   Diffuse(image, out.pixels, out.palette, std::vector<bool>(out.palette.size(), true), nullptr, 0,
           options.ditherStrength);
   return out;

@@ -66,8 +66,8 @@ Rgb Trace(const Scene& scene, Vec3 origin, Vec3 direction, int depth) {
   const Rgb sky = scene.sky(direction);
   if (hit.distance == kFar) return sky;
 
-  const Material floorMaterial{scene.floor ? scene.floor(hit.point.x, hit.point.z) : Rgb{}, scene.floorReflect, 20,
-                               0.25f};
+  const Material floorMaterial{scene.floor ? scene.floor(hit.point.x, hit.point.z) : Rgb{},
+                               scene.floorReflect, 20, 0.25f};
   const Material& m = hit.sphere ? hit.sphere->material : floorMaterial;
   const Vec3 lifted = hit.point + hit.normal * 1e-3f;
   const float facing = std::max(0.0f, Dot(hit.normal, scene.toSun));
@@ -91,7 +91,9 @@ Rgb Trace(const Scene& scene, Vec3 origin, Vec3 direction, int depth) {
 
 }  // namespace
 
-Vec3 Normalised(Vec3 a) { return a * (1.0f / std::sqrt(Dot(a, a))); }
+Vec3 Normalised(Vec3 a) {
+  return a * (1.0f / std::sqrt(Dot(a, a)));
+}
 
 RgbImage Render(const Scene& scene, int width, int height) {
   const Vec3 forward = Normalised(scene.lookAt - scene.eye);

@@ -6,12 +6,18 @@ namespace vk::art {
 
 namespace {
 
-int Floor(float v) { return static_cast<int>(std::floor(v)); }
-int Ceil(float v) { return static_cast<int>(std::ceil(v)); }
+int Floor(float v) {
+  return static_cast<int>(std::floor(v));
+}
+int Ceil(float v) {
+  return static_cast<int>(std::ceil(v));
+}
 
 }  // namespace
 
-float CircleDistance(Vec2 p, Vec2 centre, float radius) { return Length(p - centre) - radius; }
+float CircleDistance(Vec2 p, Vec2 centre, float radius) {
+  return Length(p - centre) - radius;
+}
 
 float CapsuleDistance(Vec2 p, Vec2 a, Vec2 b, float radius) {
   const Vec2 pa = p - a;
@@ -23,7 +29,8 @@ float CapsuleDistance(Vec2 p, Vec2 a, Vec2 b, float radius) {
 float BoxDistance(Vec2 p, Vec2 topLeft, Vec2 bottomRight, float cornerRadius) {
   const Vec2 centre = (topLeft + bottomRight) * 0.5f;
   const Vec2 half = (bottomRight - topLeft) * 0.5f;
-  const Vec2 q{std::abs(p.x - centre.x) - half.x + cornerRadius, std::abs(p.y - centre.y) - half.y + cornerRadius};
+  const Vec2 q{std::abs(p.x - centre.x) - half.x + cornerRadius,
+               std::abs(p.y - centre.y) - half.y + cornerRadius};
   const Vec2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
   return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - cornerRadius;
 }
@@ -71,8 +78,9 @@ void FillEllipse(Mask& mask, Vec2 c, float rx, float ry, Brush brush) {
 void DrawLine(Mask& mask, Vec2 a, Vec2 b, float thickness, Brush brush) {
   const float r = thickness * 0.5f;
   DrawShape(
-      mask, Floor(std::min(a.x, b.x) - r - 1), Floor(std::min(a.y, b.y) - r - 1), Ceil(std::max(a.x, b.x) + r + 1),
-      Ceil(std::max(a.y, b.y) + r + 1), [&](Vec2 p) { return CapsuleDistance(p, a, b, r); }, brush);
+      mask, Floor(std::min(a.x, b.x) - r - 1), Floor(std::min(a.y, b.y) - r - 1),
+      Ceil(std::max(a.x, b.x) + r + 1), Ceil(std::max(a.y, b.y) + r + 1),
+      [&](Vec2 p) { return CapsuleDistance(p, a, b, r); }, brush);
 }
 
 void FillBox(Mask& mask, Vec2 topLeft, Vec2 bottomRight, float cornerRadius, Brush brush) {

@@ -42,7 +42,8 @@ void PaintStars(RgbImage& image, uint32_t seed, int count) {
   Random random(seed);
   Mask small(image.width, image.height), large(image.width, image.height);
   for (int i = 0; i < count; ++i) {
-    const Vec2 at{random.Between(0, static_cast<float>(image.width)), random.Between(0, static_cast<float>(image.height))};
+    const Vec2 at{random.Between(0, static_cast<float>(image.width)),
+                  random.Between(0, static_cast<float>(image.height))};
     const float size = std::pow(random.Uniform(), 6.0f);
     FillCircle(size > 0.3f ? large : small, at, 0.35f + size * 1.6f);
   }
@@ -52,7 +53,7 @@ void PaintStars(RgbImage& image, uint32_t seed, int count) {
 }
 
 void PaintPlanet(RgbImage& image, const Planet& planet, uint32_t seed) {
-  static const Gradient bands{{0.0f, Hex(0xE8C898)}, {0.2f, Hex(0xB07848)}, {0.35f, Hex(0xF0E0C0)},
+  static const Gradient bands{{0.0f, Hex(0xE8C898)}, {0.2f, Hex(0xB07848)},  {0.35f, Hex(0xF0E0C0)},
                               {0.5f, Hex(0xC89060)}, {0.62f, Hex(0x8C5838)}, {0.78f, Hex(0xE8D0A8)},
                               {1.0f, Hex(0xA06840)}};
   const float r = planet.radius;

@@ -9,8 +9,11 @@ namespace vk::art {
 namespace {
 
 Rgb EveningSky(Vec3 d) {
-  static const Gradient sky{{-0.2f, Hex(0xF0A070)}, {0.0f, Hex(0xFFD8A8)}, {0.08f, Hex(0xE89C9C)},
-                            {0.3f, Hex(0x5A6AB4)}, {0.7f, Hex(0x141E50)}};
+  static const Gradient sky{{-0.2f, Hex(0xF0A070)},
+                            {0.0f, Hex(0xFFD8A8)},
+                            {0.08f, Hex(0xE89C9C)},
+                            {0.3f, Hex(0x5A6AB4)},
+                            {0.7f, Hex(0x141E50)}};
   return sky(d.y);
 }
 

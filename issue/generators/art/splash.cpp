@@ -2,8 +2,8 @@
 
 #include "noise.h"
 #include "paint.h"
-#include "shapes.h"
 #include "pictures.h"
+#include "shapes.h"
 #include "typography.h"
 
 namespace vk::art {

@@ -36,8 +36,8 @@ PalettedImage PaintTitle(const Font& font) {
   Lettering number = logo;
   number.text = {11, 9, GlyphEdges::kSmooth, 0.52f};
   number.fill = [](float, float v) {
-    static const Gradient fire{{0.0f, Hex(0xFFF8C0)}, {0.35f, Hex(0xFFC040)}, {0.7f, Hex(0xF05010)},
-                               {1.0f, Hex(0x901040)}};
+    static const Gradient fire{
+        {0.0f, Hex(0xFFF8C0)}, {0.35f, Hex(0xFFC040)}, {0.7f, Hex(0xF05010)}, {1.0f, Hex(0x901040)}};
     return fire(v);
   };
   number.glowRadius = 18;

@@ -14,7 +14,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // The demo tunnel: each pixel looks down a tube whose wall carries the XOR
 // texture; the far end glows.
 Rgb TunnelAt(float x, float y) {
-  static const Gradient wall{{0.0f, Hex(0x180838)}, {0.3f, Hex(0x4028B0)}, {0.55f, Hex(0x20A0E0)},
+  static const Gradient wall{{0.0f, Hex(0x180838)},  {0.3f, Hex(0x4028B0)}, {0.55f, Hex(0x20A0E0)},
                              {0.75f, Hex(0xB0F4FF)}, {0.9f, Hex(0xFF70B0)}, {1.0f, Hex(0x180838)}};
   // The far end sits above and right of the middle: the eye looks along the tube at a slant.
   const float dx = x - 360, dy = y - 200;

@@ -14,18 +14,21 @@ void DrawLettering(RgbImage& image, const Font& font, std::string_view utf8, flo
                      std::max(std::abs(style.shadowX), std::abs(style.shadowY)) + 4;
   const int left = static_cast<int>(std::floor(x)) - margin;
   const int top = static_cast<int>(std::floor(y)) - margin;
-  Mask letters(static_cast<int>(std::ceil(width)) + 2 * margin + 2, static_cast<int>(std::ceil(height)) + 2 * margin + 2);
+  Mask letters(static_cast<int>(std::ceil(width)) + 2 * margin + 2,
+               static_cast<int>(std::ceil(height)) + 2 * margin + 2);
   DrawText(letters, font, utf8, x - static_cast<float>(left), y - static_cast<float>(top), style.text);
 
   const Mask body = style.outlineWidth > 0 ? Grown(letters, style.outlineWidth) : letters;
-  if (style.glowRadius > 0) Paint(image, Blurred(body, style.glowRadius), left, top, style.glow, style.glowOpacity);
+  if (style.glowRadius > 0)
+    Paint(image, Blurred(body, style.glowRadius), left, top, style.glow, style.glowOpacity);
   if (style.shadowOpacity > 0) {
     const Mask shade = style.shadowBlur > 0 ? Blurred(body, style.shadowBlur) : body;
     Paint(image, shade, left + style.shadowX, top + style.shadowY, style.shadow, style.shadowOpacity);
   }
   if (style.outlineWidth > 0) Paint(image, body, left, top, style.outline);
   PaintWith(image, letters, left, top, [&](int px, int py) {
-    return style.fill((static_cast<float>(px) + 0.5f - x) / width, (static_cast<float>(py) + 0.5f - y) / height);
+    return style.fill((static_cast<float>(px) + 0.5f - x) / width,
+                      (static_cast<float>(py) + 0.5f - y) / height);
   });
 }
 

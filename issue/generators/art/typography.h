@@ -26,7 +26,8 @@ struct Lettering {
   Rgb glow{1, 1, 1};
 };
 
-void DrawLettering(RgbImage& image, const Font& font, std::string_view utf8, float x, float y, const Lettering& style);
+void DrawLettering(RgbImage& image, const Font& font, std::string_view utf8, float x, float y,
+                   const Lettering& style);
 // The x at which the text is centred on `centreX`.
 float CentredAt(std::string_view utf8, const TextStyle& style, float centreX);
 
