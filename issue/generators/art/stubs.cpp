@@ -4,7 +4,5 @@ namespace vk::art {
   PalettedImage n(const Font&) {                                  \
     return {IndexedImage(640, 480), std::vector<DacColour>(256)}; \
   }
-FS(PaintCrewInfo) FS(PaintMusicMenu) FS(PaintClosing) IndexedImage PaintInlinePicture(int k, const Font&) {
-  return IndexedImage(kInlineSizes[k].width, kInlineSizes[k].height);
-}
+FS(PaintMusicMenu) FS(PaintClosing)
 }  // namespace vk::art
