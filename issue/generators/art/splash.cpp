@@ -91,7 +91,7 @@ PalettedImage PaintSplash(const Font& font) {
   line.shadowY = 4;
   line.shadowBlur = 4;
   line.shadowOpacity = 0.7f;
-  DrawLettering(image, font, "bemutatja", CentredAt("bemutatja", line.text, 320), 288, line);
+  DrawLettering(image, font, "DISK NEWS#04", CentredAt("DISK NEWS#04", line.text, 320), 286, line);
   return Quantise(image);
 }
 
