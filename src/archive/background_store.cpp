@@ -102,6 +102,7 @@ void BackgroundStore::LoadBackground() {
 }
 
 void BackgroundStore::RedrawBackground() {
+  if (!allocated_) return;  // nothing stored yet, and handle 0 would name conventional memory
   display::Banks& banks = program_.banks;
   uint32_t position = 0;
   uint32_t remaining = kBackgroundBytes;

@@ -23,6 +23,21 @@ inline constexpr uint8_t kNoBankCached = 10;
 inline constexpr uint8_t kVideoMemoryBanks = 8;
 inline constexpr uint32_t kVideoMemoryBytes = kVideoMemoryBanks * kBankBytes;
 
+// A place in video memory as drawing code carries it: a bank and the 16-bit
+// offset inside the window.
+struct ScreenAddress {
+  uint32_t bank = 0;
+  uint16_t offset = 0;
+  bool operator==(const ScreenAddress&) const = default;
+};
+
+[[nodiscard]] constexpr ScreenAddress AddressOf(uint32_t linear) {
+  return {linear / kBankBytes, static_cast<uint16_t>(linear % kBankBytes)};
+}
+[[nodiscard]] constexpr ScreenAddress PixelAddress(int x, int y) {
+  return AddressOf(static_cast<uint32_t>(y) * kScreenWidth + static_cast<uint32_t>(x));
+}
+
 struct ModeWords {
   uint16_t mode640x480 = 0;
   uint16_t mode640x400 = 0;

@@ -46,7 +46,7 @@ void PcxBlockWriter::Write(std::span<const uint8_t> block) {
     block = block.subspan(kPcxHeaderBytes);
   }
 
-  if (state_.bank < kVideoMemoryBanks) program_.banks.SelectBank(static_cast<uint8_t>(state_.bank));
+  if (state_.bank < state_.bankLimit) program_.banks.SelectBank(static_cast<uint8_t>(state_.bank));
 
   const uint8_t* bytes = block.data();
   const size_t n = block.size();
@@ -87,6 +87,7 @@ void PcxBlockWriter::ReadHeader(std::span<const uint8_t> header) {
   if (verticalResolution == kVerticalResolution320x200 || yMax == kYMax320x200) {
     program_.videoMode.SetBiosMode(kBiosMode320x200);
     program_.videoMode.ScreenOff();
+    state_.bankLimit = 1;
   } else if (yMax == kYMax350Lines) {
     state_.clearBelow350 = true;
   }
@@ -106,7 +107,7 @@ void PcxBlockWriter::KeepTail(std::span<const uint8_t> block) {
 void PcxBlockWriter::PutLiterals(const uint8_t* bytes, size_t count) {
   while (count > 0) {
     const auto n = static_cast<uint32_t>(std::min<size_t>(count, kBankBytes - state_.offset));
-    program_.banks.CopyInBank(state_.bank, state_.offset, bytes, n);
+    if (state_.bank < state_.bankLimit) program_.banks.CopyInBank(state_.bank, state_.offset, bytes, n);
     AdvanceBy(n);
     bytes += n;
     count -= n;
@@ -116,7 +117,7 @@ void PcxBlockWriter::PutLiterals(const uint8_t* bytes, size_t count) {
 void PcxBlockWriter::PutRun(uint8_t value, uint32_t count) {
   while (count > 0) {
     const uint32_t n = std::min<uint32_t>(count, kBankBytes - state_.offset);
-    program_.banks.FillInBank(state_.bank, state_.offset, value, n);
+    if (state_.bank < state_.bankLimit) program_.banks.FillInBank(state_.bank, state_.offset, value, n);
     AdvanceBy(n);
     count -= n;
   }
@@ -129,7 +130,7 @@ void PcxBlockWriter::AdvanceBy(uint32_t count) {
   state_.offset = static_cast<uint16_t>(next);
   if (next < kBankBytes) return;
   ++state_.bank;
-  if (state_.bank < kVideoMemoryBanks) program_.banks.SelectBank(static_cast<uint8_t>(state_.bank));
+  if (state_.bank < state_.bankLimit) program_.banks.SelectBank(static_cast<uint8_t>(state_.bank));
 }
 
 }  // namespace vk::display

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "display/banks.h"
 #include "display/palette.h"
 
 namespace vk {
@@ -24,10 +25,12 @@ inline constexpr uint32_t kPcxClearFromLine = 349;
 
 struct PcxStreamState {
   bool headerPending = true;
-  // The screen position: a bank (beyond the video memory writes are
-  // dropped) and the 16-bit offset in the window.
+  // The screen position: a bank and the 16-bit offset in the window.
   uint32_t bank = 0;
   uint16_t offset = 0;
+  // Writes from this bank on are dropped: past the video memory, or past
+  // the one window of the 320 x 200 mode, which banks do not move.
+  uint32_t bankLimit = kVideoMemoryBanks;
   // A run code was a block's last byte: its value opens the next block.
   bool runPending = false;
   uint8_t pendingCount = 0;

@@ -13,9 +13,9 @@ constexpr uint32_t kRowStep = kScreenWidth - kGlyphWidth;
 
 void TextRenderer::DrawGlyph(uint8_t code, uint8_t colour, int x, int y) {
   const auto glyph = program_.issue.font.subspan(static_cast<size_t>(code) * kGlyphHeight, kGlyphHeight);
-  const uint32_t linear = static_cast<uint32_t>(y) * kScreenWidth + static_cast<uint32_t>(x);
-  uint32_t bank = linear / kBankBytes;
-  uint32_t offset = linear % kBankBytes;
+  const ScreenAddress start = PixelAddress(x, y);
+  uint32_t bank = start.bank;
+  uint32_t offset = start.offset;
   for (uint8_t bits : glyph) {
     for (int pixel = 0; pixel < kGlyphWidth; ++pixel) {
       if ((bits & (0x80 >> pixel)) != 0) {

@@ -58,6 +58,7 @@ FixtureIssue::FixtureIssue()
     }
   }
   for (size_t i = 0; i < font.size(); ++i) font[i] = static_cast<uint8_t>((i / 16) * 31 + (i % 16) * 17);
+  std::fill_n(font.begin() + ' ' * 16, 16, 0);
 }
 
 uint32_t FixtureIssue::AddPiece(std::span<const uint8_t> content, bool asciiLiterals) {

@@ -68,7 +68,7 @@ class FixtureIssue {
   data::ResourceDirectory resources;
   std::array<uint8_t, data::kMenuTableBytes> menuTable{};
   std::vector<uint8_t> inlinePictureTable;
-  std::array<uint8_t, data::kFontBytes> font{};  // glyph n: 16 rows of made-up bits
+  std::array<uint8_t, data::kFontBytes> font{};  // glyph n: made-up bits; the space is blank
   std::array<uint8_t, data::kButtonBitmapsBytes> buttonBitmaps{};
   std::array<uint8_t, data::kPointerBytes> arrowPointer{};
   std::array<uint8_t, data::kPointerBytes> diskPointer{};

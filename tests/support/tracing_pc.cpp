@@ -5,12 +5,12 @@
 namespace vk::test {
 
 void TracingPc::Out8(uint16_t port, uint8_t value) {
-  portWrites.push_back({port, value, false});
+  if (recording) portWrites.push_back({port, value, false});
   inner_.Out8(port, value);
 }
 
 void TracingPc::Out16(uint16_t port, uint16_t value) {
-  portWrites.push_back({port, value, true});
+  if (recording) portWrites.push_back({port, value, true});
   inner_.Out16(port, value);
 }
 
@@ -19,7 +19,8 @@ void TracingPc::Forward(Service service, platform::Registers& r) {
   if (service == Service::XmsDriver && r.ah() == 0x0B && r.dssi != nullptr) {
     call.xmsMoveRecord.assign(r.dssi, r.dssi + 16);
   }
-  calls.push_back(std::move(call));
+  if (beforeCall) beforeCall(call);
+  if (recording) calls.push_back(std::move(call));
   switch (service) {
     case Service::VideoBios:
       inner_.VideoBios(r);

@@ -5,6 +5,7 @@
 // the program and a VirtualPc to check register sequences.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/pc.h"
@@ -33,6 +34,11 @@ class TracingPc : public platform::Pc {
   std::vector<PortWrite> portWrites;
   std::vector<InterruptCall> calls;
   uint64_t pausedUs = 0;
+  // Off: calls pass on unrecorded (for benchmarks).
+  bool recording = true;
+  // Runs before each software-interrupt call is passed on: a test's chance
+  // to look at the machine at a known point of the program.
+  std::function<void(const InterruptCall&)> beforeCall;
 
   void Clear() {
     portWrites.clear();
@@ -67,7 +73,7 @@ class TracingPc : public platform::Pc {
   void XmsDriver(platform::Registers& r) override { Forward(Service::XmsDriver, r); }
   void Dos(platform::Registers& r) override { Forward(Service::Dos, r); }
   void Pause(uint32_t microseconds) override {
-    pausedUs += microseconds;
+    if (recording) pausedUs += microseconds;
     inner_.Pause(microseconds);
   }
   platform::SoundPlayer& Player() override { return inner_.Player(); }
