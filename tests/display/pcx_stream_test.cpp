@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "display/banks.h"
 #include "display/pcx_stream.h"
 #include "display/video_mode.h"
-#include "support/program_machine.h"
 #include "support/pcx_writer.h"
+#include "support/program_machine.h"
 
 namespace vk::display {
 namespace {
@@ -21,10 +22,12 @@ constexpr size_t kBlockBytes = 4096;
 // a 769-byte tail (the marker and the palette) which decodes as pixels too.
 std::vector<uint8_t> Stream(const std::vector<uint8_t>& data, const test::PcxHeaderFields& fields = {}) {
   const auto header = test::PcxHeader(640, 480, fields);
-  std::vector<uint8_t> stream(header.begin(), header.end());
-  stream.insert(stream.end(), data.begin(), data.end());
-  stream.push_back(0x0C);
-  for (int i = 0; i < 768; ++i) stream.push_back(static_cast<uint8_t>(255 - i % 251));
+  std::vector<uint8_t> stream(header.size() + data.size() + 769);
+  std::copy(header.begin(), header.end(), stream.begin());
+  std::copy(data.begin(), data.end(), stream.begin() + header.size());
+  auto tail = stream.begin() + header.size() + data.size();
+  *tail++ = 0x0C;
+  for (int i = 0; i < 768; ++i) *tail++ = static_cast<uint8_t>(255 - i % 251);
   return stream;
 }
 
