@@ -55,7 +55,10 @@ void BackgroundStore::SetUpBackgroundStore() {
   platform::Registers r;
   r.ax = kXmsInstalledCheck;
   pc.Multiplex(r);
-  if (r.al() != kXmsInstalled) ExitWithMessage("Hiba az XMS mem\xA2ri\xA0" "ban!\r\n$");
+  if (r.al() != kXmsInstalled)
+    ExitWithMessage(
+        "Hiba az XMS mem\xA2ri\xA0"
+        "ban!\r\n$");
 
   r = {};
   r.ax = kXmsDriverEntry;

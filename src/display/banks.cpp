@@ -14,7 +14,9 @@ constexpr size_t kFillChunkBytes = 4096;
 
 }  // namespace
 
-void Banks::SwitchBank(uint8_t bank) { display::SwitchBank(program_.pc, chipsetId_, bank); }
+void Banks::SwitchBank(uint8_t bank) {
+  display::SwitchBank(program_.pc, chipsetId_, bank);
+}
 
 void Banks::SelectBank(uint8_t bank) {
   if (bank == currentBank_) return;

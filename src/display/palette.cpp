@@ -17,6 +17,8 @@ void Palettes::ReadDacPalette() {
   for (uint8_t& value : workingPalette) value = pc.In8(kDacData);
 }
 
-void Palettes::UseMenuPalette() { workingPalette = data::kMenuPalette; }
+void Palettes::UseMenuPalette() {
+  workingPalette = data::kMenuPalette;
+}
 
 }  // namespace vk::display

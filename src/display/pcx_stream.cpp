@@ -24,7 +24,9 @@ uint16_t ReadLe16(std::span<const uint8_t> bytes, size_t at) {
   return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-bool IsRunCode(uint8_t byte) { return (byte & kRunCodeBits) == kRunCodeBits; }
+bool IsRunCode(uint8_t byte) {
+  return (byte & kRunCodeBits) == kRunCodeBits;
+}
 
 // A run of count 0 writes its value once.
 uint32_t RunLength(uint8_t code) {

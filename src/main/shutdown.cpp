@@ -29,7 +29,9 @@ void Program::Shutdown() {
   Terminate(pc, 0);
 }
 
-void Program::ExitAtOnce(int code) { Terminate(pc, code); }
+void Program::ExitAtOnce(int code) {
+  Terminate(pc, code);
+}
 
 void Program::Fail(std::string_view what) {
   backgroundStore.ReleaseBackgroundStore();

@@ -6,8 +6,8 @@
 #include "archive/background_store.h"
 #include "display/banks.h"
 #include "display/video_mode.h"
-#include "support/program_machine.h"
 #include "platform/termination.h"
+#include "support/program_machine.h"
 
 namespace vk::archive {
 namespace {

@@ -20,7 +20,7 @@ struct PixelCase {
 
 // Banks change in the middle of lines 102, 204, 307 and 409.
 constexpr PixelCase kPixelCases[] = {
-    {0, 0, {0, 0x0000}},      {255, 102, {0, 0xFFFF}}, {256, 102, {1, 0x0000}}, {511, 204, {1, 0xFFFF}},
+    {0, 0, {0, 0x0000}},     {255, 102, {0, 0xFFFF}}, {256, 102, {1, 0x0000}}, {511, 204, {1, 0xFFFF}},
     {512, 204, {2, 0x0000}}, {128, 307, {3, 0x0000}}, {384, 409, {4, 0x0000}}, {639, 479, {4, 0xAFFF}},
 };
 
@@ -103,11 +103,16 @@ struct ModeCase {
 };
 
 constexpr ModeCase kModeCases[] = {
-    {12, kResolution640x480, 0x0070, 0x0030}, {12, kResolution800x600, 0x0070, 0x0031},
-    {12, kResolution640x400, 0x0070, 0x0030}, {16, kResolution640x480, 0x0069, 0x0000},
-    {16, kResolution800x600, 0x006B, 0x0000}, {1, kResolution640x480, 0x4F02, 0x0101},
-    {1, kResolution800x600, 0x4F02, 0x0103},  {0, kResolution640x400, 0x005E, 0x0100},
-    {3, kResolution640x480, 0x002E, 0x0101},  {21, kResolution800x600, 0x002F, 0x0103},
+    {12, kResolution640x480, 0x0070, 0x0030},
+    {12, kResolution800x600, 0x0070, 0x0031},
+    {12, kResolution640x400, 0x0070, 0x0030},
+    {16, kResolution640x480, 0x0069, 0x0000},
+    {16, kResolution800x600, 0x006B, 0x0000},
+    {1, kResolution640x480, 0x4F02, 0x0101},
+    {1, kResolution800x600, 0x4F02, 0x0103},
+    {0, kResolution640x400, 0x005E, 0x0100},
+    {3, kResolution640x480, 0x002E, 0x0101},
+    {21, kResolution800x600, 0x002F, 0x0103},
     {20, 7, 0x002A, 0x0101},  // any other code asks for 640 x 480
 };
 

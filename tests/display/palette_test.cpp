@@ -93,7 +93,8 @@ TEST(DacPalette, LoadsAndReadsAllEntriesFromIndexZero) {
   program.palettes.SetDacPalette(data::kMenuPalette);
   ASSERT_EQ(m.pc.portWrites.size(), 1 + kPaletteBytes);
   EXPECT_EQ(m.pc.portWrites[0], (test::PortWrite{kDacWriteIndex, 0, false}));
-  EXPECT_EQ(m.pc.WritesTo(kDacData), std::vector<uint8_t>(data::kMenuPalette.begin(), data::kMenuPalette.end()));
+  EXPECT_EQ(m.pc.WritesTo(kDacData),
+            std::vector<uint8_t>(data::kMenuPalette.begin(), data::kMenuPalette.end()));
 
   program.palettes.workingPalette.fill(0);
   m.pc.Clear();

@@ -11,9 +11,9 @@
 #include "display/fades.h"
 #include "display/picture_views.h"
 #include "display/video_mode.h"
-#include "support/program_machine.h"
 #include "platform/termination.h"
 #include "support/pcx_writer.h"
+#include "support/program_machine.h"
 
 namespace vk::display {
 namespace {
@@ -31,7 +31,8 @@ void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }
 
 // ImageMagick's reading of a PCX file, as palette indices of `palette`.
-std::vector<uint8_t> DecodedByImageMagick(const std::filesystem::path& pcx, const std::array<uint8_t, 768>& palette) {
+std::vector<uint8_t> DecodedByImageMagick(const std::filesystem::path& pcx,
+                                          const std::array<uint8_t, 768>& palette) {
   const auto rgb = pcx.parent_path() / "decoded.rgb";
   const std::string command = "/usr/bin/convert '" + pcx.string() + "' -depth 8 'rgb:" + rgb.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -170,7 +171,8 @@ TEST(PictureViews, A350LinePictureIsClearedFromLine349Down) {
   const auto memory = m.VideoMemory();
   const size_t line349 = 349 * 640;
   EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + line349, image.pixels.begin()));
-  EXPECT_TRUE(std::all_of(memory.begin() + line349, memory.begin() + 5 * kBankBytes, [](uint8_t p) { return p == 0; }));
+  EXPECT_TRUE(std::all_of(memory.begin() + line349, memory.begin() + 5 * kBankBytes,
+                          [](uint8_t p) { return p == 0; }));
 }
 
 TEST(ShowPictureTimed, WaitsNineTimesTwentyThreeRetracesUnlessAButtonIsDown) {

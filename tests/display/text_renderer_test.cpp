@@ -183,12 +183,16 @@ TEST(MenuTitles, DrawTwoColumnsOfTwentyWithHeadingsAndBaseZero) {
   std::fill_n(m.issue.font.begin() + kSolid * 16, 16, 0xFF);
   m.issue.SetMenuItem(1, 0, "X", 1, 0);
   m.issue.SetMenuItem(1, 19, "XX", 1, 0);
-  m.issue.SetMenuItem(1, 20, "\x01X\xE1" "AX", 0, 0);
+  m.issue.SetMenuItem(1, 20,
+                      "\x01X\xE1"
+                      "AX",
+                      0, 0);
   m.issue.SetMenuItem(0, 5, "X", 1, 0);  // another page
   Program& program = m.Start(3);
   program.videoMode.SetVideoMode(kResolution640x480);
   std::vector<std::pair<uint8_t, uint16_t>> pictures;
-  program.text.SetInlinePictureHook([&](uint8_t letter, uint16_t base) { pictures.emplace_back(letter, base); });
+  program.text.SetInlinePictureHook(
+      [&](uint8_t letter, uint16_t base) { pictures.emplace_back(letter, base); });
   program.text.DrawMenuTitles(1);
   const auto memory = m.VideoMemory();
   auto cell = [&](int column, int row) { return memory[row * 16 * 640 + column * 8]; };

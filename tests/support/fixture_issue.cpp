@@ -24,7 +24,9 @@ void PutBe16(std::vector<uint8_t>& out, uint16_t value) {
   out.push_back(static_cast<uint8_t>(value));
 }
 
-void PutTag(std::vector<uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+void PutTag(std::vector<uint8_t>& out, std::string_view tag) {
+  out.insert(out.end(), tag.begin(), tag.end());
+}
 
 void PutLe(uint8_t* at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -72,10 +74,12 @@ uint32_t FixtureIssue::AddStoredBytes(std::span<const uint8_t> bytes) {
   return offset;
 }
 
-void FixtureIssue::SetBackground(std::span<const uint8_t> pixels) { backgroundPiece_ = BackgroundPiece(pixels); }
+void FixtureIssue::SetBackground(std::span<const uint8_t> pixels) {
+  backgroundPiece_ = BackgroundPiece(pixels);
+}
 
-void FixtureIssue::SetMenuItem(int page, int row, std::string_view title, uint8_t kind, uint32_t archiveOffset,
-                               uint32_t storedBytes, uint16_t pictureBase) {
+void FixtureIssue::SetMenuItem(int page, int row, std::string_view title, uint8_t kind,
+                               uint32_t archiveOffset, uint32_t storedBytes, uint16_t pictureBase) {
   uint8_t* item = menuTable.data() + (page * data::kMenuEntriesPerPage + row) * data::kMenuItemBytes;
   std::fill_n(item, kTitleBytes, ' ');
   std::copy_n(title.begin(), std::min(title.size(), kTitleBytes), item);

@@ -13,7 +13,7 @@ namespace vk::test {
 struct PcxImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;        // width x height palette indices, row by row
+  std::vector<uint8_t> pixels;         // width x height palette indices, row by row
   std::array<uint8_t, 768> palette{};  // 8 bits per component
 };
 

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <vector>
 
-#include "main/program.h"
 #include "fake_host.h"
+#include "main/program.h"
 #include "platform/virtual_pc.h"
 #include "support/fixture_issue.h"
 #include "support/tracing_pc.h"

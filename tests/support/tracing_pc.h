@@ -23,7 +23,7 @@ enum class Service { VideoBios, KeyboardBios, MouseDriver, Multiplex, XmsDriver,
 
 struct InterruptCall {
   Service service = Service::VideoBios;
-  platform::Registers in;  // as the program filled them
+  platform::Registers in;              // as the program filled them
   std::vector<uint8_t> xmsMoveRecord;  // the 16 bytes at DS:SI of an XMS move
 };
 
@@ -56,7 +56,9 @@ class TracingPc : public platform::Pc {
   uint16_t In16(uint16_t port) override { return inner_.In16(port); }
   void Out16(uint16_t port, uint16_t value) override;
   uint8_t Peek(uint16_t segment, uint16_t offset) override { return inner_.Peek(segment, offset); }
-  void Poke(uint16_t segment, uint16_t offset, uint8_t value) override { inner_.Poke(segment, offset, value); }
+  void Poke(uint16_t segment, uint16_t offset, uint8_t value) override {
+    inner_.Poke(segment, offset, value);
+  }
   void PokeBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, size_t count) override {
     inner_.PokeBlock(segment, offset, bytes, count);
   }
