@@ -69,7 +69,7 @@ class PeerTest : public ::testing::Test {
       for (const std::string& job : jobs) out << job << '\n';
     }
     const std::string command = std::string("\"") + VK_NODE + "\" \"" + VK_PEER_SCRIPT + "\" \"" +
-                                VK_NODE_MODULES + "\" jobs \"" + jobFile.string() + "\"";
+                                VK_NODE_MODULES + "\" \"" + jobFile.string() + "\"";
     std::vector<std::string> answers;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return answers;
