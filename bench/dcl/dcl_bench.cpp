@@ -68,7 +68,8 @@ std::vector<InputClass> LoadInputs() {
     }
   } else {
     for (auto& sample : vk::dcl::corpus::MakeCorpus(4)) {
-      if (sample.kind != "tiny") classes[sample.kind].files.emplace_back(sample.name, std::move(sample.bytes));
+      if (sample.kind != "tiny")
+        classes[sample.kind].files.emplace_back(sample.name, std::move(sample.bytes));
     }
   }
   std::vector<InputClass> out;
@@ -81,7 +82,9 @@ std::vector<InputClass> LoadInputs() {
   return out;
 }
 
-const char* ModeName(LiteralMode mode) { return mode == LiteralMode::Ascii ? "ascii" : "binary"; }
+const char* ModeName(LiteralMode mode) {
+  return mode == LiteralMode::Ascii ? "ascii" : "binary";
+}
 
 std::vector<Bytes> OurStreams(const InputClass& input, LiteralMode mode) {
   std::vector<Bytes> streams;
@@ -178,7 +181,8 @@ int WriteInputs(const fs::path& folder, const std::vector<InputClass>& inputs) {
     for (const auto& [name, bytes] : input.files) {
       WriteFile(folder / input.name / name, bytes);
       for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
-        WriteFile(folder / input.name / (name + "." + ModeName(mode) + ".dcl"), vk::dcl::Implode(bytes, mode));
+        WriteFile(folder / input.name / (name + "." + ModeName(mode) + ".dcl"),
+                  vk::dcl::Implode(bytes, mode));
       }
     }
   }
@@ -193,14 +197,16 @@ int main(int argc, char** argv) {
 
   for (const InputClass& input : inputs) {
     for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
-      benchmark::RegisterBenchmark(("Explode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
-                                   [&input, mode](benchmark::State& state) { ExplodeOurs(state, input, mode); });
+      benchmark::RegisterBenchmark(
+          ("Explode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
+          [&input, mode](benchmark::State& state) { ExplodeOurs(state, input, mode); });
     }
     benchmark::RegisterBenchmark(("Explode/libdynamite/" + input.name + "/binary").c_str(),
                                  [&input](benchmark::State& state) { ExplodeDynamite(state, input); });
     for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
-      benchmark::RegisterBenchmark(("Implode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
-                                   [&input, mode](benchmark::State& state) { ImplodeOurs(state, input, mode); })
+      benchmark::RegisterBenchmark(
+          ("Implode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
+          [&input, mode](benchmark::State& state) { ImplodeOurs(state, input, mode); })
           ->Unit(benchmark::kMillisecond);
     }
   }
