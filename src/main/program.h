@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "archive/archive.h"
 #include "data/issue_data.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
@@ -29,6 +30,7 @@ class Program {
   const data::IssueData& issue;
 
   // Subsystems are members here, each constructed with *this.
+  archive::Archive archive{*this};
 };
 
 }  // namespace vk
