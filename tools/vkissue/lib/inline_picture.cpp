@@ -1,5 +1,6 @@
 #include "vkissue/lib/inline_picture.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -26,11 +27,12 @@ std::vector<uint8_t> EncodeInlinePicture(const InlinePicture& picture) {
   if (picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
     throw std::runtime_error("inline picture of inconsistent size");
   }
-  ByteWriter out;
-  out.U16(static_cast<uint16_t>(picture.width));
-  out.U16(static_cast<uint16_t>(picture.height));
-  out.Bytes(picture.pixels);
-  return std::move(out.bytes());
+  // Sized up front: GCC 12 sees a false overflow in growing the vector field by field.
+  std::vector<uint8_t> out(4 + picture.pixels.size());
+  PutU16(std::span(out).first<2>(), static_cast<uint16_t>(picture.width));
+  PutU16(std::span(out).subspan<2, 2>(), static_cast<uint16_t>(picture.height));
+  std::copy(picture.pixels.begin(), picture.pixels.end(), out.begin() + 4);
+  return out;
 }
 
 InlinePicture DecodeInlinePicture(std::span<const uint8_t> piece) {
