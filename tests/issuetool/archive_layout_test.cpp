@@ -14,7 +14,8 @@ TEST(ArchiveLayout, PiecesInMenuOrderThenBuiltInsThenBackground) {
   IssuePlan plan;
   plan.rows[1].kind = MenuKind::kArticle;
   plan.rows[1].piece = Stored(PieceKind::kArticle, "a1", 10);
-  plan.rows[1].pictures = {Stored(PieceKind::kInlinePicture, "p1", 3), Stored(PieceKind::kInlinePicture, "p2", 4)};
+  plan.rows[1].pictures = {Stored(PieceKind::kInlinePicture, "p1", 3),
+                           Stored(PieceKind::kInlinePicture, "p2", 4)};
   plan.rows[5].kind = MenuKind::kPicture;
   plan.rows[5].piece = Stored(PieceKind::kMenuPicture, "pic", 20);
   plan.rows[40].kind = MenuKind::kArticle;  // page 2, without pictures
@@ -27,14 +28,15 @@ TEST(ArchiveLayout, PiecesInMenuOrderThenBuiltInsThenBackground) {
   plan.rows[42].pictureBase = 1;
   plan.rows[119].kind = MenuKind::kFile;
   plan.rows[119].piece = Stored(PieceKind::kFile, "f", 8);
-  for (size_t i = 0; i < plan.builtIn.size(); ++i) plan.builtIn[i] = Stored(kBuiltInOrder[i], "b" + std::to_string(i), 1 + i);
+  for (size_t i = 0; i < plan.builtIn.size(); ++i)
+    plan.builtIn[i] = Stored(kBuiltInOrder[i], "b" + std::to_string(i), 1 + i);
   plan.background = Stored(PieceKind::kBackground, "bg", 30);
 
   const ArchiveLayout layout = LayOutArchive(std::move(plan));
   std::vector<std::string> order;
   for (const Piece& p : layout.pieces) order.push_back(p.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"a1", "p1", "p2", "pic", "a2", "a3", "p3", "a4", "f", "b0", "b1", "b2",
-                                             "b3", "b4", "b5", "b6", "bg"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"a1", "p1", "p2", "pic", "a2", "a3", "p3", "a4", "f", "b0", "b1",
+                                             "b2", "b3", "b4", "b5", "b6", "bg"}));
   uint32_t at = 0;
   for (const Piece& p : layout.pieces) {
     EXPECT_EQ(p.offset, at) << p.name;
@@ -68,8 +70,8 @@ TEST(ArchiveLayout, PiecesInMenuOrderThenBuiltInsThenBackground) {
 
   const data::ResourceDirectory& d = layout.directory;
   EXPECT_EQ(d.archiveStartFromEnd, -static_cast<int32_t>(layout.archive.size()));
-  const uint32_t builtIns[] = {d.titlePicture, d.module1, d.module2, d.splashPicture, d.infoPicture,
-                               d.musicMenuPicture, d.exitPicture, d.background};
+  const uint32_t builtIns[] = {d.titlePicture, d.module1,          d.module2,     d.splashPicture,
+                               d.infoPicture,  d.musicMenuPicture, d.exitPicture, d.background};
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(builtIns[i], layout.pieces[9 + i].offset) << i;
 }
 

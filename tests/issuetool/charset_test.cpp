@@ -26,7 +26,8 @@ const RoundTrip kRoundTrips[] = {
     {"éáíóúöüÉÖÜ", {0x82, 0xA0, 0xA1, 0xA2, 0xA3, 0x94, 0x81, 0x90, 0x99, 0x9A}},
     {"─┌█░■⌂", {0xC4, 0xDA, 0xDB, 0xB0, 0xFE, 0x7F}},
     // The program's own graphic pieces, control bytes and FFh have no character.
-    {"{80}{E0}{E5}{F8}{00}{03}{1A}{FF}{0D}{0A}", {0x80, 0xE0, 0xE5, 0xF8, 0x00, 0x03, 0x1A, 0xFF, 0x0D, 0x0A}},
+    {"{80}{E0}{E5}{F8}{00}{03}{1A}{FF}{0A}{0D}\n",
+     {0x80, 0xE0, 0xE5, 0xF8, 0x00, 0x03, 0x1A, 0xFF, 0x0A, 0x0D, 0x0D, 0x0A}},
     {"{E1}1{E1}", {0xE1, '1', 0xE1}},
 };
 
@@ -50,6 +51,7 @@ TEST(Charset, EveryByteAndPairComesBackFromItsMarkup) {
 TEST(Charset, AcceptsOtherSpellingsOfTheSameBytes) {
   EXPECT_EQ(EncodeMarkup("{fe}{41}", "t", TextShape::kLines), (Bytes{0xFE, 0x41}));
   EXPECT_EQ(EncodeMarkup("a\r\nb", "t", TextShape::kLines), (Bytes{'a', 0x0D, 0x0A, 'b'}));
+  EXPECT_EQ(EncodeMarkup("a{0D}{0A}b", "t", TextShape::kLines), (Bytes{'a', 0x0D, 0x0A, 'b'}));
 }
 
 TEST(Charset, ListsPictureEscapesWithTheirPlaces) {
@@ -92,8 +94,9 @@ TEST(Charset, RefusalsNameFileLineAndColumn) {
       EXPECT_EQ(e.where().line, c.line);
       EXPECT_EQ(e.where().column, c.column);
       const std::string message = e.what();
-      EXPECT_NE(message.find("articles/a.txt:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": "),
-                std::string::npos)
+      EXPECT_NE(
+          message.find("articles/a.txt:" + std::to_string(c.line) + ":" + std::to_string(c.column) + ": "),
+          std::string::npos)
           << message;
       EXPECT_NE(message.find(c.says), std::string::npos) << message;
     }

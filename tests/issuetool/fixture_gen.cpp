@@ -63,12 +63,12 @@ std::vector<uint8_t> Module(bool signed31, const std::string& title) {
     sample[29] = 1;  // loop length 1 word: no loop
     m.insert(m.end(), sample.begin(), sample.end());
   }
-  m.push_back(1);                         // song length
-  m.push_back(signed31 ? 0x7F : 0x78);    // restart
-  m.insert(m.end(), 128, 0);              // orders
+  m.push_back(1);                       // song length
+  m.push_back(signed31 ? 0x7F : 0x78);  // restart
+  m.insert(m.end(), 128, 0);            // orders
   if (signed31) m.insert(m.end(), {'M', '.', 'K', '.'});
   std::vector<uint8_t> pattern(1024, 0);
-  pattern[1] = 214;  // C-3
+  pattern[1] = 214;   // C-3
   pattern[2] = 0x10;  // sample 1
   pattern[6] = 0x0F;  // F06 on channel 2: speed 6
   pattern[7] = 0x06;
@@ -91,31 +91,37 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[1];
-  for (const char* folder : {"pictures", "inline", "images", "music", "files"}) fs::create_directories(out / folder);
+  for (const char* folder : {"pictures", "inline", "images", "music", "files"})
+    fs::create_directories(out / folder);
   const std::vector<uint8_t> menu = MenuPalette8();
 
   // 256 colours in blocks of 40 x 30, as RGBA: kept exactly.
   std::vector<uint8_t> rgba;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      rgba.insert(rgba.end(), {static_cast<uint8_t>(x / 40 * 16), static_cast<uint8_t>(y / 30 * 16), 0x80, 0xFF});
+      rgba.insert(rgba.end(),
+                  {static_cast<uint8_t>(x / 40 * 16), static_cast<uint8_t>(y / 30 * 16), 0x80, 0xFF});
     }
   }
   WritePngRgba(out / "pictures/gallery1.png", 640, 480, rgba);
   // Busy pixels, mostly literals.
-  Indexed(out / "pictures/gallery2.png", 640, 480, RampPalette(3), [](int x, int y) { return (x * 7 + y * 13 + (x * y) % 5) & 0xBF; });
+  Indexed(out / "pictures/gallery2.png", 640, 480, RampPalette(3),
+          [](int x, int y) { return (x * 7 + y * 13 + (x * y) % 5) & 0xBF; });
   // Runs of values from C0h up, which only runs can hold.
-  Indexed(out / "pictures/gallery3.png", 640, 480, RampPalette(5), [](int x, int y) { return 0xC0 + (x / 10 + y / 10) % 64; });
-  Indexed(out / "pictures/title.png", 640, 480, RampPalette(1), [](int x, int y) { return (x / 64) ^ (y / 48); });
+  Indexed(out / "pictures/gallery3.png", 640, 480, RampPalette(5),
+          [](int x, int y) { return 0xC0 + (x / 10 + y / 10) % 64; });
+  Indexed(out / "pictures/title.png", 640, 480, RampPalette(1),
+          [](int x, int y) { return (x / 64) ^ (y / 48); });
   Indexed(out / "pictures/splash.png", 640, 480, RampPalette(2), [](int x, int y) { return (x + y) / 5; });
   Indexed(out / "pictures/info.png", 640, 480, RampPalette(7), [](int x, int) { return x / 3; });
   Indexed(out / "pictures/musicmenu.png", 640, 480, RampPalette(9), [](int, int y) { return y / 2; });
-  Indexed(out / "pictures/exit.png", 640, 480, RampPalette(11), [](int x, int y) { return (x / 20 + y / 20) % 2 ? 255 : 0; });
-  Indexed(out / "pictures/background.png", 640, 480, menu, [](int x, int y) { return (x / 5 + y / 5) % 256; });
+  Indexed(out / "pictures/exit.png", 640, 480, RampPalette(11),
+          [](int x, int y) { return (x / 20 + y / 20) % 2 ? 255 : 0; });
+  Indexed(out / "pictures/background.png", 640, 480, menu,
+          [](int x, int y) { return (x / 5 + y / 5) % 256; });
 
-  Indexed(out / "inline/emblem.png", 24, 12, menu, [](int x, int y) {
-    return x == 0 || y == 0 || x == 23 || y == 11 ? 0 : 0x40 + (x + y) % 16;
-  });
+  Indexed(out / "inline/emblem.png", 24, 12, menu,
+          [](int x, int y) { return x == 0 || y == 0 || x == 23 || y == 11 ? 0 : 0x40 + (x + y) % 16; });
   // Exact menu colours with a transparent frame, as RGBA.
   std::vector<uint8_t> mark;
   for (int y = 0; y < 10; ++y) {
@@ -128,9 +134,11 @@ int main(int argc, char** argv) {
   }
   WritePngRgba(out / "inline/mark.png", 10, 10, mark);
 
-  Indexed(out / "images/buttons.png", 76, 700, menu, [](int x, int y) { return (y / 50) * 16 + (x + y) % 16; });
+  Indexed(out / "images/buttons.png", 76, 700, menu,
+          [](int x, int y) { return (y / 50) * 16 + (x + y) % 16; });
   Indexed(out / "images/arrow.png", 16, 16, menu, [](int x, int y) { return x <= y ? 0x47 + (x % 8) : 0; });
-  Indexed(out / "images/disk.png", 16, 16, menu, [](int x, int y) { return x == 15 && y == 0 ? 0 : 16 + (x + y) % 16; });
+  Indexed(out / "images/disk.png", 16, 16, menu,
+          [](int x, int y) { return x == 15 && y == 0 ? 0 : 16 + (x + y) % 16; });
 
   WriteBytes(out / "music/FIX1.MOD", Module(true, "fixture one"));
   WriteBytes(out / "music/FIX2.MOD", Module(false, "fixture two"));

@@ -10,7 +10,8 @@ int main() {
   for (size_t i = 0; i < vk::data::kMenuPages * vk::data::kMenuEntriesPerPage; ++i) {
     std::printf("%u", static_cast<unsigned>(issue.menuTable[i * vk::data::kMenuItemBytes + 33]));
   }
-  std::printf("\narchiveStartFromEnd %d\ninlinePictures %zu\n", static_cast<int>(issue.resources.archiveStartFromEnd),
+  std::printf("\narchiveStartFromEnd %d\ninlinePictures %zu\n",
+              static_cast<int>(issue.resources.archiveStartFromEnd),
               issue.inlinePictureTable.size() / vk::data::kInlinePictureRecordBytes);
   return 0;
 }

@@ -19,19 +19,19 @@ TEST(Ilbm, HeaderBytesAreTheProgramsLayout) {
   const std::vector<uint8_t> file = WriteBackgroundIlbm(picture);
   ASSERT_EQ(file.size(), 308'024u);
   const std::vector<uint8_t> front = {
-      'F', 'O', 'R', 'M', 0x00, 0x04, 0xB3, 0x30,  // 308,016
-      'I', 'L', 'B', 'M', 'B', 'M', 'H', 'D', 0x00, 0x00, 0x00, 0x14,
-      0x02, 0x80, 0x01, 0xE0,  // 640 x 480
-      0x00, 0x00, 0x00, 0x00,  // x, y
-      0x08, 0x00, 0x00, 0x00,  // 8 planes, no masking, no compression, pad
-      0x00, 0x00,              // transparent colour 0
-      0x01, 0x01,              // aspect 1:1
-      0x02, 0x80, 0x01, 0xE0,  // page 640 x 480
-      'C', 'M', 'A', 'P', 0x00, 0x00, 0x03, 0x00,
+      'F',  'O',  'R',  'M',  0x00, 0x04, 0xB3, 0x30,  // 308,016
+      'I',  'L',  'B',  'M',  'B',  'M',  'H',  'D',
+      0x00, 0x00, 0x00, 0x14, 0x02, 0x80, 0x01, 0xE0,  // 640 x 480
+      0x00, 0x00, 0x00, 0x00,                          // x, y
+      0x08, 0x00, 0x00, 0x00,                          // 8 planes, no masking, no compression, pad
+      0x00, 0x00,                                      // transparent colour 0
+      0x01, 0x01,                                      // aspect 1:1
+      0x02, 0x80, 0x01, 0xE0,                          // page 640 x 480
+      'C',  'M',  'A',  'P',  0x00, 0x00, 0x03, 0x00,
   };
   EXPECT_TRUE(std::equal(front.begin(), front.end(), file.begin()));
   EXPECT_TRUE(std::equal(picture.palette.begin(), picture.palette.end(), file.begin() + 48));
-  EXPECT_EQ(file[48 + 3 * 15], 0xFF);  // 3Fh widened
+  EXPECT_EQ(file[48 + 3 * 15], 0xFF);                                              // 3Fh widened
   const std::vector<uint8_t> body = {'B', 'O', 'D', 'Y', 0x00, 0x04, 0xB0, 0x00};  // 307,200
   EXPECT_TRUE(std::equal(body.begin(), body.end(), file.begin() + 816));
   EXPECT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.end(), file.begin() + 824));

@@ -9,8 +9,12 @@
 namespace vk::issue {
 namespace {
 
-std::string Text(const TitleBytes& title) { return {title.begin(), title.end()}; }
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::string Text(const TitleBytes& title) {
+  return {title.begin(), title.end()};
+}
+std::vector<uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 TEST(MenuTable, MenuItemLayout) {
   MenuItem item;
@@ -21,7 +25,8 @@ TEST(MenuTable, MenuItemLayout) {
   item.pictureBase = 0x0102;
   std::array<uint8_t, data::kMenuItemBytes> bytes{};
   WriteMenuItem(item, bytes);
-  const std::array<uint8_t, 13> tail = {0x00, 0xFE, 0x02, 0x78, 0x56, 0x34, 0x12, 0xF0, 0xDE, 0xBC, 0x9A, 0x02, 0x01};
+  const std::array<uint8_t, 13> tail = {0x00, 0xFE, 0x02, 0x78, 0x56, 0x34, 0x12,
+                                        0xF0, 0xDE, 0xBC, 0x9A, 0x02, 0x01};
   EXPECT_EQ(Text(item.title), "TITLE" + std::string(26, ' '));
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.begin() + 31));
   EXPECT_EQ(ReadMenuItem(bytes), item);
@@ -47,17 +52,19 @@ TEST(TitleLayout, RowsOfTheStoredTable) {
   EXPECT_EQ(Text(HeadingTitle(Bytes("VELKOR DISK NEWS#04"))), "\x01     VELKOR DISK NEWS#04      ");
   EXPECT_EQ(Text(EntryTitle(Bytes("Hogyan olvass"), Bytes("SZERK"))), "Hogyan olvass            /SZERK");
   EXPECT_EQ(Text(EntryTitle(Bytes("No author"), {})), "No author" + std::string(22, ' '));
-  EXPECT_EQ(Text(EntryTitle(Bytes(std::string(25, 'T')), Bytes("AUTHOR"))), std::string(25, 'T') + "/AUTHOR");
-  EXPECT_THROW(EntryTitle(Bytes(std::string(25, 'T')), Bytes("AUTHORS")), std::length_error);
+  EXPECT_EQ(Text(EntryTitle(Bytes(std::string(24, 'T')), Bytes("AUTHOR"))), std::string(24, 'T') + "/AUTHOR");
+  EXPECT_THROW(EntryTitle(Bytes(std::string(24, 'T')), Bytes("AUTHORS")), std::length_error);
   EXPECT_EQ(Text(HeadingTitle(Bytes(std::string(30, 'H')))), "\x01" + std::string(30, 'H'));
   EXPECT_THROW(HeadingTitle(Bytes(std::string(31, 'H'))), std::length_error);
   EXPECT_THROW(PaddedTitle(Bytes(std::string(32, 'P'))), std::length_error);
 }
 
 TEST(TitleLayout, FileEntriesArePlainDosNames) {
-  for (const char* good : {"OLVASSEL.TXT", "A", "README", "X-1_2.$$$", "DEMO.C"}) EXPECT_TRUE(IsPlainDosName(good)) << good;
-  for (const char* bad : {"olvas.txt", "TOOLONGNAME.TXT", "A.TEXT", ".TXT", "A.", "A B.TXT", "A/B.TXT", "..",
-                          "CON", "NUL.TXT", "LPT1", "VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD", "A.B.C", ""}) {
+  for (const char* good : {"OLVASSEL.TXT", "A", "README", "X-1_2.$$$", "DEMO.C"})
+    EXPECT_TRUE(IsPlainDosName(good)) << good;
+  for (const char* bad :
+       {"olvas.txt", "TOOLONGNAME.TXT", "A.TEXT", ".TXT", "A.", "A B.TXT", "A/B.TXT", "..", "CON", "NUL.TXT",
+        "LPT1", "VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD", "A.B.C", ""}) {
     EXPECT_FALSE(IsPlainDosName(bad)) << bad;
   }
 }

@@ -28,7 +28,8 @@ IndexedPicture Picture(int width, int height, Pixel pixel) {
 
 // Runs of every value (C0h and up included), literals, runs longer than 63.
 IndexedPicture Mixed() {
-  return Picture(640, 480, [](int x, int y) { return y % 3 == 0 ? (x / 70 + y) * 37 : (x * y + x / 5) % 256; });
+  return Picture(640, 480,
+                 [](int x, int y) { return y % 3 == 0 ? (x / 70 + y) * 37 : (x * y + x / 5) % 256; });
 }
 
 void ExpectImageMagickReads(const std::vector<uint8_t>& pcx, const IndexedPicture& picture) {
@@ -74,8 +75,9 @@ TEST(Pcx, OddWidthsArePaddedToEvenLines) {
 TEST(Pcx, LengthOptionsMoveTheLastBlockWithoutChangingAPixel) {
   const IndexedPicture pictures[] = {
       Mixed(),
-      Picture(640, 480, [](int x, int y) { return 0xC0 + (x / 10 + y / 10) % 64; }),  // high-value runs only
-      Picture(640, 480, [](int x, int) { return x / 64; }),                           // long low-value runs
+      // High-value runs but one literal, which alone can make the length's parity.
+      Picture(640, 480, [](int x, int y) { return x + y == 0 ? 5 : 0xC0 + (x / 10 + y / 10) % 64; }),
+      Picture(640, 480, [](int x, int) { return x / 64; }),  // long low-value runs
   };
   for (const IndexedPicture& picture : pictures) {
     const std::vector<uint8_t> natural = WritePcx(picture);

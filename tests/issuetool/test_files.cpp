@@ -43,7 +43,8 @@ void WriteText(const fs::path& path, const std::string& text) {
 
 TempFolder::TempFolder() {
   std::random_device random;
-  path_ = fs::temp_directory_path() / ("vkissue-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+  path_ = fs::temp_directory_path() /
+          ("vkissue-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
   fs::create_directories(path_);
 }
 
@@ -105,7 +106,8 @@ std::vector<uint8_t> PngAsRgba(const fs::path& path) {
     if (alpha == 0) {
       rgba.insert(rgba.end(), {0, 0, 0, 0});
     } else {
-      rgba.insert(rgba.end(), {image.palette[i * 3], image.palette[i * 3 + 1], image.palette[i * 3 + 2], alpha});
+      rgba.insert(rgba.end(),
+                  {image.palette[i * 3], image.palette[i * 3 + 1], image.palette[i * 3 + 2], alpha});
     }
   }
   return rgba;

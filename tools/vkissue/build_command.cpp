@@ -96,7 +96,8 @@ void RegisterBuild(CLI::App& app) {
   CLI::App* command =
       app.add_subcommand("build", "Build an issue: DIR/archive.bin and DIR/issue_data.cpp from a manifest");
   command->add_option("--manifest", options->manifest, "The issue's manifest (JSON)")->required();
-  command->add_option("--search", options->search, "A folder to look content up in (repeatable, tried in order)");
+  command->add_option("--search", options->search,
+                      "A folder to look content up in (repeatable, tried in order)");
   command->add_option("--out", options->out, "Where archive.bin and issue_data.cpp go")->required();
   command->add_option("--depfile", options->depfile, "Also write the files read, as a Make-style depfile");
   command->footer(kManifestHelp);

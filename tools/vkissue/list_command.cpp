@@ -33,9 +33,9 @@ void List(const ListOptions& options) {
                         {"name", piece.name}});
       continue;
     }
-    std::printf("%-18s offset 0x%06X  stored %7u  unpacked %7zu  %s\n", std::string(PieceKindName(piece.kind)).c_str(),
-                static_cast<unsigned>(piece.offset), static_cast<unsigned>(piece.storedSize), unpacked,
-                piece.name.c_str());
+    std::printf("%-18s offset 0x%06X  stored %7u  unpacked %7zu  %s\n",
+                std::string(PieceKindName(piece.kind)).c_str(), static_cast<unsigned>(piece.offset),
+                static_cast<unsigned>(piece.storedSize), unpacked, piece.name.c_str());
   }
   if (options.json) {
     const nlohmann::ordered_json out = {
@@ -49,7 +49,8 @@ void List(const ListOptions& options) {
 void RegisterList(CLI::App& app) {
   auto options = std::make_shared<ListOptions>();
   CLI::App* command = app.add_subcommand(
-      "list", "List the pieces of a built executable: kind, archive offset, stored size, unpacked size, name");
+      "list",
+      "List the pieces of a built executable: kind, archive offset, stored size, unpacked size, name");
   command->add_option("executable", options->executable, "The built program, e.g. VK#04.EXE")->required();
   command->add_flag("--json", options->json, "The same as JSON");
   command->callback([options] { List(*options); });

@@ -22,7 +22,8 @@ void RegisterUnpack(CLI::App& app) {
   auto options = std::make_shared<UnpackOptions>();
   CLI::App* command = app.add_subcommand(
       "unpack",
-      "Write every piece of a built executable into a folder, under the names its manifest gave them: articles "
+      "Write every piece of a built executable into a folder, under the names its manifest gave them: "
+      "articles "
       "as UTF-8 with the markup, pictures as PNG, modules and files as they are, with the font, images and "
       "manifest.json; `vkissue build --manifest DIR/manifest.json --search DIR` builds the same issue again");
   command->add_option("executable", options->executable, "The built program, e.g. VK#04.EXE")->required();

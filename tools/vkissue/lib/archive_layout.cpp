@@ -50,7 +50,9 @@ class Archive {
   std::vector<uint8_t> bytes_;
 };
 
-uint32_t StoredSize(const Piece& piece) { return static_cast<uint32_t>(piece.stored.size()); }
+uint32_t StoredSize(const Piece& piece) {
+  return static_cast<uint32_t>(piece.stored.size());
+}
 
 }  // namespace
 
@@ -80,10 +82,12 @@ ArchiveLayout LayOutArchive(IssuePlan plan) {
     item.piece = archive.Append(std::move(*row.piece), layout.pieces);
     if (row.kind != MenuKind::kArticle) continue;
     if (!row.pictures.empty() && pictureCount > 0xFFFF) {
-      throw std::runtime_error(layout.pieces.back().name + ": its first picture's index outgrows PictureBase");
+      throw std::runtime_error(layout.pieces.back().name +
+                               ": its first picture's index outgrows PictureBase");
     }
-    item.pictureBase = row.pictureBase ? *row.pictureBase
-                                       : (row.pictures.empty() ? uint16_t{0} : static_cast<uint16_t>(pictureCount));
+    item.pictureBase = row.pictureBase
+                           ? *row.pictureBase
+                           : (row.pictures.empty() ? uint16_t{0} : static_cast<uint16_t>(pictureCount));
     for (Piece& picture : row.pictures) {
       pictureTable.U32(archive.Append(std::move(picture), layout.pieces));
       pictureTable.U32(StoredSize(layout.pieces.back()));

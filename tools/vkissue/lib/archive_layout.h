@@ -37,8 +37,9 @@ std::string_view PieceKindName(PieceKind kind);
 
 // The built-in pieces in ResourceDirectory order, the background left out.
 inline constexpr std::array<PieceKind, 7> kBuiltInOrder = {
-    PieceKind::kTitlePicture, PieceKind::kModule1,          PieceKind::kModule2,     PieceKind::kSplashPicture,
-    PieceKind::kInfoPicture,  PieceKind::kMusicMenuPicture, PieceKind::kExitPicture,
+    PieceKind::kTitlePicture,  PieceKind::kModule1,     PieceKind::kModule2,
+    PieceKind::kSplashPicture, PieceKind::kInfoPicture, PieceKind::kMusicMenuPicture,
+    PieceKind::kExitPicture,
 };
 
 struct Piece {

@@ -43,7 +43,8 @@ BuiltExecutable::BuiltExecutable(const std::filesystem::path& path) : name_(path
   }
   if (!found) throw std::runtime_error(name_ + ": " + lastError);
   if (Crc32(archive()) != catalogue_.archiveCrc) {
-    throw std::runtime_error(name_ + ": the archive at the end of the file is not the one its catalogue "
+    throw std::runtime_error(name_ +
+                             ": the archive at the end of the file is not the one its catalogue "
                              "describes (bytes appended, or the file cut short?)");
   }
   if (catalogue_.directory.archiveStartFromEnd != -static_cast<int64_t>(catalogue_.archiveBytes)) {
@@ -56,7 +57,9 @@ BuiltExecutable::BuiltExecutable(const std::filesystem::path& path) : name_(path
   }
 }
 
-std::span<const uint8_t> BuiltExecutable::archive() const { return std::span(file_).subspan(archiveStart_); }
+std::span<const uint8_t> BuiltExecutable::archive() const {
+  return std::span(file_).subspan(archiveStart_);
+}
 
 std::vector<uint8_t> BuiltExecutable::Unpack(const CataloguePiece& piece) const {
   const std::span<const uint8_t> from = archive().subspan(piece.offset);

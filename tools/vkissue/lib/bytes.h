@@ -17,7 +17,9 @@ inline void PutU16(std::span<uint8_t, 2> out, uint16_t value) {
 inline void PutU32(std::span<uint8_t, 4> out, uint32_t value) {
   for (size_t i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
-inline uint16_t GetU16(std::span<const uint8_t, 2> in) { return static_cast<uint16_t>(in[0] | (in[1] << 8)); }
+inline uint16_t GetU16(std::span<const uint8_t, 2> in) {
+  return static_cast<uint16_t>(in[0] | (in[1] << 8));
+}
 inline uint32_t GetU32(std::span<const uint8_t, 4> in) {
   return static_cast<uint32_t>(in[0]) | (static_cast<uint32_t>(in[1]) << 8) |
          (static_cast<uint32_t>(in[2]) << 16) | (static_cast<uint32_t>(in[3]) << 24);

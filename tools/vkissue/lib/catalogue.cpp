@@ -20,7 +20,9 @@ void PutString(ByteWriter& out, const std::string& text) {
   out.Text(text);
 }
 
-std::string GetString(ByteReader& in) { return in.Text(in.U32()); }
+std::string GetString(ByteReader& in) {
+  return in.Text(in.U32());
+}
 
 template <size_t N>
 void GetArray(ByteReader& in, std::array<uint8_t, N>& out) {
@@ -49,8 +51,8 @@ std::vector<uint8_t> EncodeCatalogue(const Catalogue& c, CatalogueSpans* spans) 
   body.Bytes(c.menuTable);
   const data::ResourceDirectory& d = c.directory;
   body.U32(static_cast<uint32_t>(d.archiveStartFromEnd));
-  for (uint32_t offset : {d.titlePicture, d.module1, d.module2, d.splashPicture, d.infoPicture, d.musicMenuPicture,
-                          d.exitPicture, d.background}) {
+  for (uint32_t offset : {d.titlePicture, d.module1, d.module2, d.splashPicture, d.infoPicture,
+                          d.musicMenuPicture, d.exitPicture, d.background}) {
     body.U32(offset);
   }
   body.U32(static_cast<uint32_t>(c.inlinePictureTable.size()));
@@ -93,7 +95,8 @@ Catalogue DecodeCatalogue(std::span<const uint8_t> bytes, size_t* length) {
                   header.Take(kCatalogueSignature.size()).begin())) {
     throw std::runtime_error("issue catalogue: no signature");
   }
-  if (header.U16() != kFormatVersion) throw std::runtime_error("issue catalogue: made by another version of vkissue");
+  if (header.U16() != kFormatVersion)
+    throw std::runtime_error("issue catalogue: made by another version of vkissue");
   const uint32_t bodyBytes = header.U32();
   const uint32_t bodyCrc = header.U32();
   if (bodyBytes > header.remaining()) throw std::runtime_error("issue catalogue: cut short");

@@ -16,8 +16,8 @@
 
 namespace vk::issue {
 
-inline constexpr std::array<uint8_t, 16> kCatalogueSignature = {0x89, 'V', 'K', 'I', 'S', 'S', 'U', 'E',
-                                                                'C', 'A', 'T', 0x0D, 0x0A, 0x1A, 0x0A, 0x01};
+inline constexpr std::array<uint8_t, 16> kCatalogueSignature = {0x89, 'V', 'K', 'I',  'S',  'S',  'U',  'E',
+                                                                'C',  'A', 'T', 0x0D, 0x0A, 0x1A, 0x0A, 0x01};
 
 struct CataloguePiece {
   PieceKind kind = PieceKind::kArticle;
@@ -47,7 +47,8 @@ struct Catalogue {
 
 // Where the program's tables lie inside the encoded blob.
 struct CatalogueSpans {
-  size_t menuTable = 0, inlinePictureTable = 0, font = 0, buttonBitmaps = 0, arrowPointer = 0, diskPointer = 0;
+  size_t menuTable = 0, inlinePictureTable = 0, font = 0, buttonBitmaps = 0, arrowPointer = 0,
+         diskPointer = 0;
 };
 
 std::vector<uint8_t> EncodeCatalogue(const Catalogue& catalogue, CatalogueSpans* spans = nullptr);

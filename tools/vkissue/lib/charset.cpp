@@ -39,7 +39,9 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
 
 constexpr char32_t kHouse = 0x2302;  // 7Fh
 
-bool IsPictureLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsPictureLetter(uint32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 int HexValue(char32_t c) {
   if (c >= '0' && c <= '9') return static_cast<int>(c - '0');

@@ -10,7 +10,8 @@
 namespace vk::issue {
 
 std::vector<uint8_t> CompressPiece(std::span<const uint8_t> content, PieceCoding coding) {
-  return dcl::Implode(content, coding == PieceCoding::kAscii ? dcl::LiteralMode::Ascii : dcl::LiteralMode::Binary,
+  return dcl::Implode(content,
+                      coding == PieceCoding::kAscii ? dcl::LiteralMode::Ascii : dcl::LiteralMode::Binary,
                       dcl::DictionarySize::Bytes4096);
 }
 

@@ -14,7 +14,8 @@ void CheckSize(int width, int height) {
   if (width < 1 || height < 1) throw std::runtime_error("inline picture without pixels");
   const long area = static_cast<long>(width) * height;
   // The program forms w x h in 16 bits.
-  if (width > 0xFFFF || height > 0xFFFF || area > 0xFFFF || 4 + area > static_cast<long>(kPictureBufferRoomBytes)) {
+  if (width > 0xFFFF || height > 0xFFFF || area > 0xFFFF ||
+      4 + area > static_cast<long>(kPictureBufferRoomBytes)) {
     throw std::runtime_error("inline picture of " + std::to_string(width) + " x " + std::to_string(height) +
                              " pixels is larger than the program's picture buffer");
   }

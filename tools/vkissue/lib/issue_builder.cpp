@@ -57,8 +57,9 @@ class Sources {
     }
     std::string folders;
     for (const fs::path& folder : search_) folders += (folders.empty() ? "" : ", ") + folder.string();
-    throw ManifestError(manifestName_ + ": " + where + ": \"" + path + "\" is in none of the search folders (" +
-                        (folders.empty() ? "none given" : folders) + ")");
+    throw ManifestError(manifestName_ + ": " + where + ": \"" + path +
+                        "\" is in none of the search folders (" + (folders.empty() ? "none given" : folders) +
+                        ")");
   }
 
   std::vector<fs::path>& inputs() { return inputs_; }
@@ -109,7 +110,8 @@ ArticleText EncodeArticle(const fs::path& file, std::vector<std::string>& warnin
   const auto end = std::find(text.bytes.begin(), text.bytes.end(), 0xFF);
   const auto lines = static_cast<size_t>(std::count(text.bytes.begin(), end, 0x0D));
   if (lines > kArticleLinesMost) {
-    throw std::runtime_error(name + ": " + std::to_string(lines) + " lines, more than the viewer pages through (" +
+    throw std::runtime_error(name + ": " + std::to_string(lines) +
+                             " lines, more than the viewer pages through (" +
                              std::to_string(kArticleLinesMost) + ")");
   }
   int line = 1;
@@ -129,16 +131,18 @@ void CheckEscapes(const std::vector<PictureEscape>& escapes, uint16_t base, size
   for (const PictureEscape& escape : escapes) {
     const size_t record = base + static_cast<uint8_t>(escape.letter - 'A');
     if (record >= records) {
-      throw MarkupError(escape.where, std::string("{pic:") + static_cast<char>(escape.letter) + "} with base " +
-                                          std::to_string(base) + " is inline picture " + std::to_string(record) +
-                                          ", but the issue has " + std::to_string(records));
+      throw MarkupError(escape.where, std::string("{pic:") + static_cast<char>(escape.letter) +
+                                          "} with base " + std::to_string(base) + " is inline picture " +
+                                          std::to_string(record) + ", but the issue has " +
+                                          std::to_string(records));
     }
   }
 }
 
 std::vector<uint8_t> PalettePictureBytes(Sources& sources, const std::string& path, const std::string& where,
                                          Transparency transparency, int width, int height) {
-  const Role role = transparency == Transparency::kIndexZero ? Role::kTransparentPicture : Role::kPalettePicture;
+  const Role role =
+      transparency == Transparency::kIndexZero ? Role::kTransparentPicture : Role::kPalettePicture;
   const fs::path file = sources.Find(path, where, role);
   return Named(where, [&] { return LoadMenuPalettePicture(file, transparency, width, height).pixels; });
 }
@@ -149,7 +153,8 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
   const std::string manifestName = request.manifest.string();
   const std::vector<uint8_t> manifestBytes = ReadFile(request.manifest);
   const Manifest manifest = ParseManifest(
-      std::string_view(reinterpret_cast<const char*>(manifestBytes.data()), manifestBytes.size()), manifestName);
+      std::string_view(reinterpret_cast<const char*>(manifestBytes.data()), manifestBytes.size()),
+      manifestName);
   Sources sources(request, manifestName);
   BuiltIssue built;
   built.inputs.push_back(fs::absolute(request.manifest));
@@ -170,7 +175,8 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
           const fs::path file = sources.Find(row.content, where, Role::kText);
           ArticleText text = Named(where, [&] { return EncodeArticle(file, built.warnings); });
           escapes[index] = std::move(text.escapes);
-          planned.piece = Compressed(PieceKind::kArticle, row.content, std::move(text.bytes), PieceCoding::kAscii);
+          planned.piece =
+              Compressed(PieceKind::kArticle, row.content, std::move(text.bytes), PieceCoding::kAscii);
           for (const std::string& picture : row.pictures) {
             const fs::path pictureFile = sources.Find(picture, where, Role::kTransparentPicture);
             std::vector<uint8_t> bytes = Named(where + ": " + picture, [&] {
@@ -184,8 +190,10 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
         }
         case RowKind::kPicture: {
           const fs::path file = sources.Find(row.content, where, Role::kScreenPicture);
-          std::vector<uint8_t> pcx = Named(where, [&] { return WritePcx(LoadScreenPicture(file), row.pcxLength); });
-          planned.piece = Compressed(PieceKind::kMenuPicture, row.content, std::move(pcx), PieceCoding::kBinary);
+          std::vector<uint8_t> pcx =
+              Named(where, [&] { return WritePcx(LoadScreenPicture(file), row.pcxLength); });
+          planned.piece =
+              Compressed(PieceKind::kMenuPicture, row.content, std::move(pcx), PieceCoding::kBinary);
           break;
         }
         case RowKind::kFile: {
@@ -202,7 +210,7 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
   const BuiltInSources& b = manifest.builtIn;
   const std::array<const std::string*, kBuiltInOrder.size()> builtInPaths = {
       &b.title, &b.module1, &b.module2, &b.splash, &b.info, &b.musicMenu, &b.exit};
-  static constexpr const char* kBuiltInNames[] = {"title", "module1", "module2", "splash",
+  static constexpr const char* kBuiltInNames[] = {"title", "module1",   "module2", "splash",
                                                   "info",  "musicMenu", "exit"};
   for (size_t i = 0; i < kBuiltInOrder.size(); ++i) {
     const std::string where = std::string("builtIn.") + kBuiltInNames[i];
@@ -233,11 +241,11 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
       PalettePictureBytes(sources, manifest.images.buttons, "images.buttons", Transparency::kNone,
                           static_cast<int>(data::kButtonWidth), static_cast<int>(data::kButtonHeight * 14));
   std::copy(buttons.begin(), buttons.end(), catalogue.buttonBitmaps.begin());
-  const std::vector<uint8_t> arrow = PalettePictureBytes(sources, manifest.images.arrowPointer,
-                                                         "images.arrowPointer", Transparency::kIndexZero, 16, 16);
+  const std::vector<uint8_t> arrow = PalettePictureBytes(
+      sources, manifest.images.arrowPointer, "images.arrowPointer", Transparency::kIndexZero, 16, 16);
   std::copy(arrow.begin(), arrow.end(), catalogue.arrowPointer.begin());
-  const std::vector<uint8_t> disk = PalettePictureBytes(sources, manifest.images.diskPointer, "images.diskPointer",
-                                                        Transparency::kIndexZero, 16, 16);
+  const std::vector<uint8_t> disk = PalettePictureBytes(
+      sources, manifest.images.diskPointer, "images.diskPointer", Transparency::kIndexZero, 16, 16);
   std::copy(disk.begin(), disk.end(), catalogue.diskPointer.begin());
   {
     const fs::path file = sources.Find(manifest.font, "font", Role::kRaw);
@@ -257,8 +265,10 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
     if (item.kind == MenuKind::kArticle) CheckEscapes(escapes[i], item.pictureBase, records);
     // Titles are drawn with base 0.
     for (size_t k = 0; k + 1 < kTitleBytes; ++k) {
-      if (item.title[k] == 0xE1 && static_cast<size_t>(static_cast<uint8_t>(item.title[k + 1] - 'A')) >= records) {
-        throw ManifestError(manifestName + ": " + RowName(i / data::kMenuEntriesPerPage, i % data::kMenuEntriesPerPage) +
+      if (item.title[k] == 0xE1 &&
+          static_cast<size_t>(static_cast<uint8_t>(item.title[k + 1] - 'A')) >= records) {
+        throw ManifestError(manifestName + ": " +
+                            RowName(i / data::kMenuEntriesPerPage, i % data::kMenuEntriesPerPage) +
                             ": the title's picture escape names an inline picture the issue does not have");
       }
     }
@@ -272,7 +282,8 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
   catalogue.archiveCrc = Crc32(layout.archive);
   for (const Piece& piece : layout.pieces) {
     catalogue.pieces.push_back({piece.kind, piece.offset, static_cast<uint32_t>(piece.stored.size()),
-                                static_cast<uint32_t>(piece.content.size()), Crc32(piece.content), piece.name});
+                                static_cast<uint32_t>(piece.content.size()), Crc32(piece.content),
+                                piece.name});
   }
   catalogue.manifestJson = ManifestToJson(manifest);
   CatalogueSpans spans;

@@ -25,8 +25,9 @@ std::vector<uint8_t> TransparentZero() {
 void AddPalettePicture(OutputFiles& out, const fs::path& path, int width, int height,
                        std::span<const uint8_t> pixels, bool transparentZero) {
   out.AddWritten(path, [&](const fs::path& temporary) {
-    tools::WritePngIndexed(temporary, width, height, pixels, MenuPalette8(),
-                           transparentZero ? std::span<const uint8_t>(TransparentZero()) : std::span<const uint8_t>());
+    tools::WritePngIndexed(
+        temporary, width, height, pixels, MenuPalette8(),
+        transparentZero ? std::span<const uint8_t>(TransparentZero()) : std::span<const uint8_t>());
   });
 }
 
@@ -45,7 +46,8 @@ std::vector<fs::path> UnpackIssue(const BuiltExecutable& executable, const fs::p
   OutputFiles out;
   std::vector<fs::path> written;
   auto target = [&](const std::string& name) {
-    if (!IsPlainRelativePath(name)) throw std::runtime_error("a piece's name is not a plain relative path: " + name);
+    if (!IsPlainRelativePath(name))
+      throw std::runtime_error("a piece's name is not a plain relative path: " + name);
     written.push_back(folder / name);
     return folder / name;
   };

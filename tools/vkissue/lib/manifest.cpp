@@ -16,8 +16,8 @@ struct KindName {
   const char* name;
 };
 constexpr KindName kKindNames[] = {
-    {RowKind::kBlank, "blank"},     {RowKind::kRule, "rule"},       {RowKind::kHeading, "heading"},
-    {RowKind::kText, "text"},       {RowKind::kArticle, "article"}, {RowKind::kPicture, "picture"},
+    {RowKind::kBlank, "blank"}, {RowKind::kRule, "rule"},       {RowKind::kHeading, "heading"},
+    {RowKind::kText, "text"},   {RowKind::kArticle, "article"}, {RowKind::kPicture, "picture"},
     {RowKind::kFile, "file"},
 };
 
@@ -88,7 +88,8 @@ ManifestRow ParseRow(const Json& value, std::string_view file, const std::string
   const auto it = std::find_if(std::begin(kKindNames), std::end(kKindNames),
                                [&](const KindName& k) { return kindName == k.name; });
   if (it == std::end(kKindNames)) {
-    Fail(file, where, "unknown kind \"" + kindName + "\" (blank, rule, heading, text, article, picture, file)");
+    Fail(file, where,
+         "unknown kind \"" + kindName + "\" (blank, rule, heading, text, article, picture, file)");
   }
   row.kind = it->kind;
   switch (row.kind) {
@@ -231,9 +232,9 @@ std::string ManifestToJson(const Manifest& manifest) {
   }
   root["pages"] = pages;
   const BuiltInSources& b = manifest.builtIn;
-  root["builtIn"] = {{"title", b.title},   {"module1", b.module1},     {"module2", b.module2},
-                     {"splash", b.splash}, {"info", b.info},           {"musicMenu", b.musicMenu},
-                     {"exit", b.exit},     {"background", b.background}};
+  root["builtIn"] = {
+      {"title", b.title}, {"module1", b.module1},     {"module2", b.module2}, {"splash", b.splash},
+      {"info", b.info},   {"musicMenu", b.musicMenu}, {"exit", b.exit},       {"background", b.background}};
   const ImageSources& i = manifest.images;
   root["images"] = {{"buttons", i.buttons}, {"arrowPointer", i.arrowPointer}, {"diskPointer", i.diskPointer}};
   root["font"] = manifest.font;
@@ -263,8 +264,8 @@ std::vector<std::string> ContentPaths(const Manifest& manifest) {
     }
   }
   const BuiltInSources& b = manifest.builtIn;
-  for (const std::string* path : {&b.title, &b.module1, &b.module2, &b.splash, &b.info, &b.musicMenu, &b.exit,
-                                  &b.background}) {
+  for (const std::string* path :
+       {&b.title, &b.module1, &b.module2, &b.splash, &b.info, &b.musicMenu, &b.exit, &b.background}) {
     add(*path);
   }
   add(manifest.images.buttons);

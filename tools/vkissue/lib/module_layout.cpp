@@ -14,7 +14,9 @@ constexpr size_t kSignatureAt = 1080;
 constexpr size_t kOrderCount = 128;
 constexpr size_t kPatternBytes = 64 * 4 * 4;
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error("not a MOD file the player takes: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error("not a MOD file the player takes: " + what);
+}
 
 }  // namespace
 
@@ -36,7 +38,8 @@ ModuleLayout ReadModuleLayout(std::span<const uint8_t> module) {
   const uint8_t songLength = module[songAt];
   if (songLength < 1 || songLength > kOrderCount) Fail("song length " + std::to_string(songLength));
   const auto orders = module.subspan(songAt + 2, kOrderCount);
-  if (std::any_of(orders.begin(), orders.end(), [](uint8_t o) { return o > 0x7F; })) Fail("pattern number above 127");
+  if (std::any_of(orders.begin(), orders.end(), [](uint8_t o) { return o > 0x7F; }))
+    Fail("pattern number above 127");
   layout.patterns = *std::max_element(orders.begin(), orders.end()) + 1;
   layout.expectedBytes = patternsAt + static_cast<size_t>(layout.patterns) * kPatternBytes + sampleBytes;
   if (module.size() < layout.expectedBytes) {

@@ -1,5 +1,6 @@
 #include "vkissue/lib/pcx_writer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -44,35 +45,45 @@ size_t StreamBytes(const std::vector<Token>& tokens) {
 }
 
 // Adds `extra` bytes to the stream, or `extra` + 1 where that is allowed and
-// an exact fit is not to be had.
+// an exact fit is not to be had. A literal written as a run of one adds a
+// byte; a run split in two runs adds two.
 bool Lengthen(std::vector<Token>& tokens, size_t extra, bool oneMoreAllowed) {
-  for (Token& t : tokens) {
-    if (extra == 0) return true;
-    if (t.Bytes() == 1) {
-      t.asRun = true;
+  auto literal = [](const Token& t) { return t.Bytes() == 1; };
+  if (extra % 2 == 1) {
+    const auto it = std::find_if(tokens.begin(), tokens.end(), literal);
+    if (it != tokens.end()) {
+      it->asRun = true;
       --extra;
+    } else if (oneMoreAllowed) {
+      ++extra;
+    } else {
+      return false;
     }
   }
   while (extra > 0) {
     std::vector<Token> split;
-    split.reserve(tokens.size() + extra);
-    bool progress = false;
+    split.reserve(tokens.size() + extra / 2);
     for (const Token& t : tokens) {
-      // A run of a low value becomes a literal and a run (+1); of a high value two runs (+2).
-      const size_t gain = t.value < kRunFlag ? 1 : 2;
-      if (extra > 0 && t.count >= 2 && (gain <= extra || (oneMoreAllowed && gain == extra + 1))) {
-        split.push_back({1, t.value, false});
+      if (extra > 0 && t.count >= 2) {
+        split.push_back({1, t.value, true});
         split.push_back({t.count - 1, t.value, true});
-        extra -= std::min(gain, extra);
-        progress = true;
+        extra -= 2;
       } else {
         split.push_back(t);
       }
     }
+    const bool progress = split.size() > tokens.size();
     tokens = std::move(split);
-    if (!progress) return false;
+    if (!progress) break;
   }
-  return true;
+  for (Token& t : tokens) {
+    if (extra == 0) break;
+    if (literal(t)) {
+      t.asRun = true;
+      --extra;
+    }
+  }
+  return extra == 0;
 }
 
 }  // namespace

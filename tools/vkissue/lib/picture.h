@@ -23,6 +23,8 @@ struct IndexedPicture {
 // The menu palette's 6-bit DAC values widened to 8 bits (3Fh -> FFh).
 const Palette8& MenuPalette8();
 
-inline uint8_t Widen6To8(uint8_t value) { return static_cast<uint8_t>((value << 2) | (value >> 4)); }
+inline uint8_t Widen6To8(uint8_t value) {
+  return static_cast<uint8_t>((value << 2) | (value >> 4));
+}
 
 }  // namespace vk::issue

@@ -30,7 +30,8 @@ IndexedPicture LoadScreenPicture(const std::filesystem::path& path) {
   picture.width = image.width;
   picture.height = image.height;
   picture.pixels = image.pixels;
-  std::copy_n(image.palette.begin(), std::min(image.palette.size(), picture.palette.size()), picture.palette.begin());
+  std::copy_n(image.palette.begin(), std::min(image.palette.size(), picture.palette.size()),
+              picture.palette.begin());
   return picture;
 }
 
@@ -51,7 +52,8 @@ InlinePicture LoadMenuPalettePicture(const std::filesystem::path& path, Transpar
     if (transparency == Transparency::kIndexZero && p[3] < 128) {
       picture.pixels[i] = 0;
     } else {
-      picture.pixels[i] = NearestMenuColour(p[0], p[1], p[2], transparency == Transparency::kIndexZero ? 1 : 0);
+      picture.pixels[i] =
+          NearestMenuColour(p[0], p[1], p[2], transparency == Transparency::kIndexZero ? 1 : 0);
     }
   }
   return picture;

@@ -18,7 +18,7 @@ enum class Transparency { kNone, kIndexZero };
 // directly, any other is mapped to the nearest menu colour; with kIndexZero
 // pixels of alpha below 128 become 0 and every other pixel a colour from 1 up.
 // `width` and `height` of 0 take the PNG's own size. Throws naming the file.
-InlinePicture LoadMenuPalettePicture(const std::filesystem::path& path, Transparency transparency, int width = 0,
-                                     int height = 0);
+InlinePicture LoadMenuPalettePicture(const std::filesystem::path& path, Transparency transparency,
+                                     int width = 0, int height = 0);
 
 }  // namespace vk::issue

@@ -16,7 +16,9 @@ struct Colour {
   uint8_t Channel(int c) const { return static_cast<uint8_t>(rgb >> (16 - 8 * c)); }
 };
 
-uint32_t Pack(const uint8_t* p) { return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]; }
+uint32_t Pack(const uint8_t* p) {
+  return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
 
 // A box of colours (a range of `colours`), split at the weighted median of its widest channel.
 struct Box {
@@ -58,7 +60,8 @@ std::vector<uint32_t> MedianCut(std::vector<Colour> colours) {
     if (pick->end - pick->begin < 2) break;
     const Box box = *pick;
     const int c = box.widest;
-    std::sort(colours.begin() + static_cast<ptrdiff_t>(box.begin), colours.begin() + static_cast<ptrdiff_t>(box.end),
+    std::sort(colours.begin() + static_cast<ptrdiff_t>(box.begin),
+              colours.begin() + static_cast<ptrdiff_t>(box.end),
               [c](const Colour& a, const Colour& b) { return a.Channel(c) < b.Channel(c); });
     uint64_t seen = 0;
     size_t cut = box.begin + 1;
@@ -77,7 +80,8 @@ std::vector<uint32_t> MedianCut(std::vector<Colour> colours) {
       for (int c = 0; c < 3; ++c) sum[c] += uint64_t{colours[i].Channel(c)} * colours[i].count;
     }
     uint32_t rgb = 0;
-    for (int c = 0; c < 3; ++c) rgb = (rgb << 8) | static_cast<uint32_t>((sum[c] + box.weight / 2) / box.weight);
+    for (int c = 0; c < 3; ++c)
+      rgb = (rgb << 8) | static_cast<uint32_t>((sum[c] + box.weight / 2) / box.weight);
     palette.push_back(rgb);
   }
   return palette;
@@ -94,7 +98,8 @@ int Distance(uint32_t a, uint8_t r, uint8_t g, uint8_t b) {
 
 IndexedPicture ReduceToPalette(int width, int height, std::span<const uint8_t> rgba) {
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  if (width < 1 || height < 1 || rgba.size() != count * 4) throw std::runtime_error("picture of inconsistent size");
+  if (width < 1 || height < 1 || rgba.size() != count * 4)
+    throw std::runtime_error("picture of inconsistent size");
   std::unordered_map<uint32_t, uint32_t> histogram;
   std::vector<uint32_t> order;
   for (size_t i = 0; i < count; ++i) {
@@ -119,8 +124,10 @@ IndexedPicture ReduceToPalette(int width, int height, std::span<const uint8_t> r
   for (uint32_t rgb : order) {
     int best = 0;
     for (size_t i = 1; i < palette.size(); ++i) {
-      const uint8_t r = static_cast<uint8_t>(rgb >> 16), g = static_cast<uint8_t>(rgb >> 8), b = static_cast<uint8_t>(rgb);
-      if (Distance(palette[i], r, g, b) < Distance(palette[static_cast<size_t>(best)], r, g, b)) best = static_cast<int>(i);
+      const uint8_t r = static_cast<uint8_t>(rgb >> 16), g = static_cast<uint8_t>(rgb >> 8),
+                    b = static_cast<uint8_t>(rgb);
+      if (Distance(palette[i], r, g, b) < Distance(palette[static_cast<size_t>(best)], r, g, b))
+        best = static_cast<int>(i);
     }
     indexOf[rgb] = static_cast<uint8_t>(best);
   }

@@ -37,22 +37,22 @@ std::string EmitIssueSource(std::span<const uint8_t> blob, const CatalogueSpans&
   out += "};\n\n";
   out += "const IssueData& BuiltInIssue() {\n";
   out += "  static const IssueData issue{\n";
-  out += "      std::span<const uint8_t, kMenuTableBytes>(kIssueCatalogue + " + std::to_string(spans.menuTable) +
-         ", kMenuTableBytes),\n";
-  out += "      ResourceDirectory{" + std::to_string(d.archiveStartFromEnd) + ", " + Hex32(d.titlePicture) + ", " +
-         Hex32(d.module1) + ", " + Hex32(d.module2) + ", " + Hex32(d.splashPicture) + ", " +
+  out += "      std::span<const uint8_t, kMenuTableBytes>(kIssueCatalogue + " +
+         std::to_string(spans.menuTable) + ", kMenuTableBytes),\n";
+  out += "      ResourceDirectory{" + std::to_string(d.archiveStartFromEnd) + ", " + Hex32(d.titlePicture) +
+         ", " + Hex32(d.module1) + ", " + Hex32(d.module2) + ", " + Hex32(d.splashPicture) + ", " +
          Hex32(d.infoPicture) + ", " + Hex32(d.musicMenuPicture) + ", " + Hex32(d.exitPicture) + ", " +
          Hex32(d.background) + "},\n";
-  out += "      std::span<const uint8_t>(kIssueCatalogue + " + std::to_string(spans.inlinePictureTable) + ", " +
-         std::to_string(inlinePictureTableBytes) + "),\n";
+  out += "      std::span<const uint8_t>(kIssueCatalogue + " + std::to_string(spans.inlinePictureTable) +
+         ", " + std::to_string(inlinePictureTableBytes) + "),\n";
   out += "      std::span<const uint8_t, kFontBytes>(kIssueCatalogue + " + std::to_string(spans.font) +
          ", kFontBytes),\n";
   out += "      std::span<const uint8_t, kButtonBitmapsBytes>(kIssueCatalogue + " +
          std::to_string(spans.buttonBitmaps) + ", kButtonBitmapsBytes),\n";
-  out += "      std::span<const uint8_t, kPointerBytes>(kIssueCatalogue + " + std::to_string(spans.arrowPointer) +
-         ", kPointerBytes),\n";
-  out += "      std::span<const uint8_t, kPointerBytes>(kIssueCatalogue + " + std::to_string(spans.diskPointer) +
-         ", kPointerBytes),\n";
+  out += "      std::span<const uint8_t, kPointerBytes>(kIssueCatalogue + " +
+         std::to_string(spans.arrowPointer) + ", kPointerBytes),\n";
+  out += "      std::span<const uint8_t, kPointerBytes>(kIssueCatalogue + " +
+         std::to_string(spans.diskPointer) + ", kPointerBytes),\n";
   out += "  };\n  return issue;\n}\n\n}  // namespace vk::data\n";
   return out;
 }

@@ -28,8 +28,12 @@ TitleBytes Filled(uint8_t value) {
 
 }  // namespace
 
-TitleBytes BlankTitle() { return Filled(kSpace); }
-TitleBytes RuleTitle() { return Filled(kRule); }
+TitleBytes BlankTitle() {
+  return Filled(kSpace);
+}
+TitleBytes RuleTitle() {
+  return Filled(kRule);
+}
 
 TitleBytes HeadingTitle(std::span<const uint8_t> text) {
   CheckRoom(text.size(), kTitleBytes - 1);
@@ -74,7 +78,8 @@ bool IsPlainDosName(std::string_view name) {
                                                   "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
   if (std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices)) return false;
   // Extracting one of these would overwrite the program, its settings or its music.
-  static constexpr std::string_view kOwnFiles[] = {"VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD", "VELKORM2.MOD"};
+  static constexpr std::string_view kOwnFiles[] = {"VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD",
+                                                   "VELKORM2.MOD"};
   return std::find(std::begin(kOwnFiles), std::end(kOwnFiles), name) == std::end(kOwnFiles);
 }
 
