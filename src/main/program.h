@@ -6,6 +6,7 @@
 
 #include "archive/archive.h"
 #include "data/issue_data.h"
+#include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
 
@@ -31,6 +32,7 @@ class Program {
 
   // Subsystems are members here, each constructed with *this.
   archive::Archive archive{*this};
+  music::Music music{*this};
 };
 
 }  // namespace vk
