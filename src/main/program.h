@@ -16,6 +16,7 @@
 #include "display/video_mode.h"
 #include "menu/menu_screen.h"
 #include "menu/pointer_flags.h"
+#include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
 
@@ -54,6 +55,7 @@ class Program {
   display::PictureViews pictureViews{*this};
   menu::PointerFlags pointerFlags;
   menu::MenuScreen menuScreen{*this};
+  music::Music music{*this};
 };
 
 }  // namespace vk
