@@ -1,0 +1,139 @@
+#include "png_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace vk::tools {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void Fail(const std::filesystem::path& path, const std::string& what) {
+  throw std::runtime_error(path.string() + ": " + what);
+}
+
+void ReportError(png_structp png, png_const_charp message) {
+  auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+  *text = message;
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+Image ReadPng(const std::filesystem::path& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) Fail(path, "cannot open");
+  uint8_t signature[8] = {};
+  if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+      png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    Fail(path, "not a PNG file");
+  }
+
+  std::string error;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, ReportError, IgnoreWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    Fail(path, "out of memory");
+  }
+  Image image;
+  std::vector<png_bytep> rows;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    Fail(path, error.empty() ? "cannot decode" : error);
+  }
+  png_init_io(png, file.get());
+  png_set_sig_bytes(png, sizeof signature);
+  png_read_info(png, info);
+
+  const int colorType = png_get_color_type(png, info);
+  const int bitDepth = png_get_bit_depth(png, info);
+  image.width = static_cast<int>(png_get_image_width(png, info));
+  image.height = static_cast<int>(png_get_image_height(png, info));
+  image.indexed = colorType == PNG_COLOR_TYPE_PALETTE;
+  if (image.indexed) {
+    if (bitDepth < 8) png_set_packing(png);
+    png_colorp entries = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &entries, &count);
+    for (int i = 0; i < count; ++i) {
+      image.palette.insert(image.palette.end(), {entries[i].red, entries[i].green, entries[i].blue});
+    }
+    png_bytep trans = nullptr;
+    int transCount = 0;
+    if (png_get_tRNS(png, info, &trans, &transCount, nullptr) != 0 && trans) {
+      image.alpha.assign(trans, trans + transCount);
+    }
+  } else {
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (bitDepth < 8) png_set_expand(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_set_tRNS_to_alpha(png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const size_t expected = static_cast<size_t>(image.width) * (image.indexed ? 1 : 4);
+  if (rowBytes != expected) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    Fail(path, "unsupported pixel layout");
+  }
+  image.pixels.resize(rowBytes * static_cast<size_t>(image.height));
+  rows.resize(static_cast<size_t>(image.height));
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.pixels.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
+}
+
+namespace {
+
+void Write(const std::filesystem::path& path, png_image& header, const void* pixels, const void* colormap) {
+  if (png_image_write_to_file(&header, path.c_str(), 0, pixels, 0, colormap) == 0) {
+    const std::string message = header.message;
+    png_image_free(&header);
+    Fail(path, "cannot write: " + message);
+  }
+}
+
+}  // namespace
+
+void WritePngIndexed(const std::filesystem::path& path, int width, int height,
+                     std::span<const uint8_t> indices, std::span<const uint8_t> palette) {
+  if (indices.size() != static_cast<size_t>(width) * static_cast<size_t>(height) || palette.size() % 3 != 0 ||
+      palette.empty() || palette.size() > 768) {
+    Fail(path, "indexed picture of inconsistent size");
+  }
+  png_image header{};
+  header.version = PNG_IMAGE_VERSION;
+  header.width = static_cast<png_uint_32>(width);
+  header.height = static_cast<png_uint_32>(height);
+  header.format = PNG_FORMAT_RGB_COLORMAP;
+  header.colormap_entries = static_cast<png_uint_32>(palette.size() / 3);
+  Write(path, header, indices.data(), palette.data());
+}
+
+void WritePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba) {
+  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    Fail(path, "picture of inconsistent size");
+  }
+  png_image header{};
+  header.version = PNG_IMAGE_VERSION;
+  header.width = static_cast<png_uint_32>(width);
+  header.height = static_cast<png_uint_32>(height);
+  header.format = PNG_FORMAT_RGBA;
+  Write(path, header, rgba.data(), nullptr);
+}
+
+}  // namespace vk::tools
