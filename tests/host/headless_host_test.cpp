@@ -10,7 +10,7 @@
 #include "host/common/host_error.h"
 #include "host/headless/snapshot.h"
 #include "platform/termination.h"
-#include "png_read.h"
+#include "snapshot_pixels.h"
 
 namespace vk::host {
 namespace {
@@ -115,14 +115,15 @@ TEST(HeadlessHost, SnapshotWritesTheFrameAndTheTextScreen) {
   rig.machine.text = "A\xE2\x95\x94\n";
   rig.RunToQuit(1'000'000);
 
-  const auto image = testing::ReadPng(dir.path() / "shot.png");
+  const auto image = tools::ReadPng(dir.path() / "shot.png");
+  ASSERT_FALSE(image.indexed);
   ASSERT_EQ(image.width, 3);
   ASSERT_EQ(image.height, 2);
-  EXPECT_EQ(image.At(0, 0), 0x000000u);
-  EXPECT_EQ(image.At(1, 0), 0xFC0000u);
-  EXPECT_EQ(image.At(2, 0), 0x008241u);
-  EXPECT_EQ(image.At(0, 1), 0x008241u);
-  EXPECT_EQ(image.At(2, 1), 0xFFFFFFu);
+  EXPECT_EQ(testing::RgbAt(image, 0, 0), 0x000000u);
+  EXPECT_EQ(testing::RgbAt(image, 1, 0), 0xFC0000u);
+  EXPECT_EQ(testing::RgbAt(image, 2, 0), 0x008241u);
+  EXPECT_EQ(testing::RgbAt(image, 0, 1), 0x008241u);
+  EXPECT_EQ(testing::RgbAt(image, 2, 1), 0xFFFFFFu);
   std::ifstream text(dir.path() / "shot.txt", std::ios::binary);
   std::stringstream content;
   content << text.rdbuf();

@@ -139,15 +139,16 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
 void SdlHost::HandleMotion(int x, int y) {
   x = std::clamp(x, 0, kLogicalWidth - 1);
   y = std::clamp(y, 0, kLogicalHeight - 1);
-  if (warpedTo_) {
-    if (warpedTo_->x == x && warpedTo_->y == y) return;
-    warpedTo_.reset();
-  }
+  if (pointer_ && pointer_->x == x && pointer_->y == y) return;
+  pointer_ = SDL_Point{x, y};
   machine_->MoveMouse(x, y);
 }
 
 void SdlHost::WarpPointer(int x, int y) {
-  if (video_->WarpPointer(x, y)) warpedTo_ = SDL_Point{x, y};
+  // The machine's pointer is there now, so the motion the warp makes is
+  // no move.
+  pointer_ = SDL_Point{x, y};
+  video_->WarpPointer(x, y);
 }
 
 void SdlHost::OpenAudio(const platform::AudioFormat& format, platform::AudioSource& source) {

@@ -55,7 +55,7 @@ class SdlHost final : public MachineHost {
   uint64_t shownRetrace_ = ~uint64_t{0};
   platform::Frame frame_;
   uint8_t buttons_ = 0;
-  std::optional<SDL_Point> warpedTo_;  // motion onto a warped-to pixel is its echo, not a move
+  std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put
   bool closeRequested_ = false;
   bool quitSent_ = false;
 };

@@ -109,15 +109,14 @@ void SdlVideo::ToggleFullscreen() {
   stale_ = true;
 }
 
-bool SdlVideo::WarpPointer(int x, int y) {
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) return false;
+void SdlVideo::WarpPointer(int x, int y) {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
   int windowX = 0;
   int windowY = 0;
   // The centre of the logical pixel, so the way back lands on the same one.
   SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &windowX,
                             &windowY);
   SDL_WarpMouseInWindow(window_, windowX, windowY);
-  return true;
 }
 
 }  // namespace vk::host

@@ -42,8 +42,8 @@ class SdlVideo {
   void Invalidate() { stale_ = true; }
   // Logical pixel -> window pixel, and the pointer moved there (only while
   // the window has the keyboard focus: it never grabs a pointer from
-  // elsewhere). Returns false when it did not move it.
-  bool WarpPointer(int x, int y);
+  // elsewhere).
+  void WarpPointer(int x, int y);
   [[nodiscard]] Uint32 WindowId() const { return SDL_GetWindowID(window_); }
 
  private:
