@@ -63,7 +63,7 @@ TEST_F(SdlHostTest, FeedsKeysButAltEnterTogglesFullscreen) {
   EXPECT_EQ(machine_->input[1].a, 0x01);
 }
 
-TEST_F(SdlHostTest, FeedsTheMouseInLogicalPixels) {
+TEST_F(SdlHostTest, FeedsTheMouseInLogicalPixelsAndEveryButtonChange) {
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = 700;  // beyond the right edge
@@ -77,6 +77,10 @@ TEST_F(SdlHostTest, FeedsTheMouseInLogicalPixels) {
   Push(press);
   press.type = SDL_MOUSEBUTTONUP;
   Push(press);
+  host_->Idle(0);
+  // The press is seen by one poll, the release by the next.
+  ASSERT_EQ(machine_->input.size(), 3u);
+  EXPECT_EQ(machine_->input[2], (InputEvent{Kind::Buttons, machine_->input[2].atUs, 2, 0}));
   host_->Idle(0);
   host_->WarpPointer(300, 200);
   motion.motion.x = 300;  // the warp's own motion

@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <string>
 #include <thread>
 
 #include "host/common/host_error.h"
@@ -75,6 +76,12 @@ void SdlHost::Idle(uint64_t untilUs) {
     quitSent_ = true;
     throw platform::HostQuit{};
   }
+  // One button change a call: the machine polls its buttons between calls,
+  // so even a press and release that came in one batch are both seen.
+  if (!buttonChanges_.empty()) {
+    machine_->SetMouseButtons(buttonChanges_.front());
+    buttonChanges_.pop_front();
+  }
 }
 
 void SdlHost::PumpEvents(uint64_t waitUs) {
@@ -117,7 +124,7 @@ void SdlHost::Handle(const SDL_Event& event) {
       if (bit == 0) break;
       HandleMotion(event.button.x, event.button.y);
       buttons_ = static_cast<uint8_t>(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
-      machine_->SetMouseButtons(buttons_);
+      buttonChanges_.push_back(buttons_);
       break;
     }
     default:

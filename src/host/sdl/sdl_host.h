@@ -6,9 +6,11 @@
 // current mode has begun since the last one. It sleeps in SDL's event wait
 // until `untilUs`; a plain poll sleeps too (kPollSleepUs) when the last one
 // was less than that ago, so the program's polling loops stay near idle.
-// Closing the window throws HostQuit once; after it the clock runs ahead of
+// Mouse button changes reach the machine one an Idle call, so a click
+// shorter than a poll is still seen. Closing the window throws HostQuit once; after it the clock runs ahead of
 // the wall clock wherever the machine waits, so the orderly exit is instant.
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -55,6 +57,7 @@ class SdlHost final : public MachineHost {
   uint64_t shownRetrace_ = ~uint64_t{0};
   platform::Frame frame_;
   uint8_t buttons_ = 0;
+  std::deque<uint8_t> buttonChanges_;  // not yet given to the machine
   std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put
   bool closeRequested_ = false;
   bool quitSent_ = false;
