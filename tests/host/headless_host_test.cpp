@@ -8,6 +8,7 @@
 
 #include "fake_machine.h"
 #include "host/common/host_error.h"
+#include "host/common/retrace.h"
 #include "host/headless/snapshot.h"
 #include "platform/termination.h"
 #include "snapshot_pixels.h"
@@ -56,6 +57,17 @@ struct Rig {
   FakeMachine machine;
 };
 
+TEST(Retrace, PeriodsBeginAtTheirRoundedStart) {
+  for (const int hz : {60, 70}) {
+    for (uint64_t k = 1; k < 5000; ++k) {
+      ASSERT_EQ(RetraceIndex(RetraceStartUs(k, hz), hz), k) << hz;
+      ASSERT_EQ(RetraceIndex(RetraceStartUs(k, hz) - 1, hz), k - 1) << hz;
+    }
+  }
+  EXPECT_EQ(NextRetraceUs(0, 60), 16'666u);
+  EXPECT_EQ(NextRetraceUs(16'666, 60), 33'333u);
+}
+
 TEST(HeadlessHost, PollsStepTheClockAndStopAtEachRetrace) {
   Rig rig("wait 1000");
   rig.host.Idle(0);  // runs the wait at 0
@@ -63,9 +75,9 @@ TEST(HeadlessHost, PollsStepTheClockAndStopAtEachRetrace) {
   for (int i = 0; i < 16; ++i) rig.host.Idle(0);
   EXPECT_EQ(rig.host.NowUs(), 16'000u);
   rig.host.Idle(0);
-  EXPECT_EQ(rig.host.NowUs(), 16'667u);  // the second retrace begins
+  EXPECT_EQ(rig.host.NowUs(), 16'666u);  // the second retrace begins
   rig.host.Idle(0);
-  EXPECT_EQ(rig.host.NowUs(), 17'667u);
+  EXPECT_EQ(rig.host.NowUs(), 17'666u);
   rig.host.Idle(5'000'000);
   EXPECT_EQ(rig.host.NowUs(), 5'000'000u);
   rig.host.Idle(1'000);  // a time gone by is a poll
@@ -76,11 +88,11 @@ TEST(HeadlessHost, StepsRunWhenTheirRetraceBegins) {
   Rig rig("move 5 6\nwait 2\nkey enter\nclick left\nwait 1\ndown right\nup right\nquit");
   const uint64_t quitUs = rig.RunToQuit(10'000'000);
   const std::vector<InputEvent> expected{
-      {Kind::Move, 0, 5, 6},         {Kind::Key, 33'334, 0x1C, 0x0D}, {Kind::Buttons, 33'334, 1, 0},
-      {Kind::Buttons, 50'000, 0, 0}, {Kind::Buttons, 66'667, 2, 0},   {Kind::Buttons, 66'667, 0, 0},
+      {Kind::Move, 0, 5, 6},         {Kind::Key, 33'333, 0x1C, 0x0D}, {Kind::Buttons, 33'333, 1, 0},
+      {Kind::Buttons, 50'000, 0, 0}, {Kind::Buttons, 66'666, 2, 0},   {Kind::Buttons, 66'666, 0, 0},
   };
   EXPECT_EQ(rig.machine.input, expected);
-  EXPECT_EQ(quitUs, 66'667u);
+  EXPECT_EQ(quitUs, 66'666u);
 }
 
 TEST(HeadlessHost, WaitsFollowTheCurrentRefresh) {

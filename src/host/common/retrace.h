@@ -9,16 +9,16 @@ namespace vk::host {
 
 inline constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
 
-// The retrace period that `nowUs` falls in.
-[[nodiscard]] inline uint64_t RetraceIndex(uint64_t nowUs, int refreshHz) {
-  return nowUs * static_cast<uint64_t>(std::max(refreshHz, 1)) / kMicrosecondsPerSecond;
+// The first microsecond of retrace period `index`.
+[[nodiscard]] inline uint64_t RetraceStartUs(uint64_t index, int refreshHz) {
+  return index * kMicrosecondsPerSecond / static_cast<uint64_t>(std::max(refreshHz, 1));
 }
 
-// The first microsecond of retrace period `index` (rounded up, so that
-// RetraceIndex(RetraceStartUs(i)) == i).
-[[nodiscard]] inline uint64_t RetraceStartUs(uint64_t index, int refreshHz) {
-  const auto hz = static_cast<uint64_t>(std::max(refreshHz, 1));
-  return (index * kMicrosecondsPerSecond + hz - 1) / hz;
+// The retrace period that `nowUs` falls in.
+[[nodiscard]] inline uint64_t RetraceIndex(uint64_t nowUs, int refreshHz) {
+  uint64_t index = nowUs * static_cast<uint64_t>(std::max(refreshHz, 1)) / kMicrosecondsPerSecond;
+  if (RetraceStartUs(index + 1, refreshHz) <= nowUs) ++index;  // the start times are rounded down
+  return index;
 }
 
 // The start of the first retrace after `nowUs`.
