@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -78,10 +79,12 @@ TEST_F(SdlHostTest, FeedsTheMouseInLogicalPixelsAndEveryButtonChange) {
   press.type = SDL_MOUSEBUTTONUP;
   Push(press);
   host_->Idle(0);
-  // The press is seen by one poll, the release by the next.
+  // The press lasts for the machine, however quick the click was.
   ASSERT_EQ(machine_->input.size(), 3u);
   EXPECT_EQ(machine_->input[2], (InputEvent{Kind::Buttons, machine_->input[2].atUs, 2, 0}));
   host_->Idle(0);
+  EXPECT_EQ(machine_->input.size(), 3u);
+  host_->Idle(host_->NowUs() + kButtonHoldUs);
   host_->WarpPointer(300, 200);
   motion.motion.x = 300;  // the warp's own motion
   motion.motion.y = 200;
@@ -143,10 +146,12 @@ TEST(SdlAudio, PlaysTheRequestedFormatThroughSdl) {
   std::ifstream in(file, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove(file);
-  ASSERT_GE(bytes.size(), 8u);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(static_cast<int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)), i + 1);
-  }
+  // SDL writes silence until the device is unpaused; the ramp follows.
+  std::vector<int16_t> samples;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) samples.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+  ASSERT_GE(samples.end() - first, 1000);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(first[i], i + 1) << i;
 }
 
 }  // namespace

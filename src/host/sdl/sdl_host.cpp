@@ -76,12 +76,16 @@ void SdlHost::Idle(uint64_t untilUs) {
     quitSent_ = true;
     throw platform::HostQuit{};
   }
-  // One button change a call: the machine polls its buttons between calls,
-  // so even a press and release that came in one batch are both seen.
-  if (!buttonChanges_.empty()) {
-    machine_->SetMouseButtons(buttonChanges_.front());
-    buttonChanges_.pop_front();
-  }
+  ApplyButtonChange();
+}
+
+void SdlHost::ApplyButtonChange() {
+  if (buttonChanges_.empty()) return;
+  const uint64_t nowUs = NowUs();
+  if (buttonsChangedUs_ && nowUs - *buttonsChangedUs_ < kButtonHoldUs) return;
+  buttonsChangedUs_ = nowUs;
+  machine_->SetMouseButtons(buttonChanges_.front());
+  buttonChanges_.pop_front();
 }
 
 void SdlHost::PumpEvents(uint64_t waitUs) {

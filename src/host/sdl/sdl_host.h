@@ -6,8 +6,9 @@
 // current mode has begun since the last one. It sleeps in SDL's event wait
 // until `untilUs`; a plain poll sleeps too (kPollSleepUs) when the last one
 // was less than that ago, so the program's polling loops stay near idle.
-// Mouse button changes reach the machine one an Idle call, so a click
-// shorter than a poll is still seen. Closing the window throws HostQuit once; after it the clock runs ahead of
+// Each mouse button state lasts at least kButtonHoldUs for the machine, so
+// a click shorter than the program's polls (a press and release in one
+// batch of events) is still seen. Closing the window throws HostQuit once; after it the clock runs ahead of
 // the wall clock wherever the machine waits, so the orderly exit is instant.
 
 #include <deque>
@@ -21,6 +22,7 @@
 namespace vk::host {
 
 inline constexpr uint64_t kPollSleepUs = 1000;
+inline constexpr uint64_t kButtonHoldUs = 20'000;
 
 class SdlHost final : public MachineHost {
  public:
@@ -47,6 +49,7 @@ class SdlHost final : public MachineHost {
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleMotion(int x, int y);
   void ShowFrameIfDue();
+  void ApplyButtonChange();
 
   platform::MachineIo* machine_ = nullptr;
   std::unique_ptr<SdlVideo> video_;
@@ -58,6 +61,7 @@ class SdlHost final : public MachineHost {
   platform::Frame frame_;
   uint8_t buttons_ = 0;
   std::deque<uint8_t> buttonChanges_;  // not yet given to the machine
+  std::optional<uint64_t> buttonsChangedUs_;
   std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put
   bool closeRequested_ = false;
   bool quitSent_ = false;
