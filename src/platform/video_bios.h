@@ -1,0 +1,44 @@
+#pragma once
+// INT 10h: mode sets (text, 13h, the chipsets' 640 x 480 modes, VESA), the
+// VESA window, refresh off and on, the display combination code, the cursor
+// and teletype output.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/card/video_card.h"
+#include "platform/registers.h"
+
+namespace vk::platform {
+
+struct VideoBiosCall {
+  uint16_t ax;
+  uint16_t bx;
+  uint16_t cx;
+  uint16_t dx;
+  friend bool operator==(const VideoBiosCall&, const VideoBiosCall&) = default;
+};
+
+class VideoBios {
+ public:
+  VideoBios(VideoCard& card, bool vesaBios, bool vgaPresent);
+
+  void Call(Registers& r);
+  // Every call with its registers as received.
+  [[nodiscard]] std::span<const VideoBiosCall> Log() const { return log_; }
+
+ private:
+  void SetMode(Registers& r);
+  void Vesa(Registers& r);
+  void VesaModeInfo(Registers& r);
+  void EnterMode(VideoMode mode, bool clearMemory);
+
+  VideoCard& card_;
+  bool vesaBios_;
+  bool vgaPresent_;
+  uint16_t currentMode_ = 0x03;  // as 4F03h reports it
+  std::vector<VideoBiosCall> log_;
+};
+
+}  // namespace vk::platform
