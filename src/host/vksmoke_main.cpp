@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   vk::host::HostOptions options;
   vk::host::AddHostOptions(app, options);
   int chipsetId = vk::smoke::kVesaChipsetId;
-  app.add_option("--smoke-chipset", chipsetId, "The chipset method, 0..21 (default: 1, VESA)")
+  app.add_option("--smoke-chipset", chipsetId, "The chipset method that draws, 0..21 (default: 1, VESA)")
+      ->option_text("ID")
       ->check(CLI::Range(0, 21));
   if (const auto code = vk::host::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) return *code;
   return vk::host::RunGuest(options, [chipsetId](vk::platform::Pc& pc) {

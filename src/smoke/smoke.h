@@ -23,7 +23,8 @@ struct DacColour {
   uint8_t blue;
 };
 inline constexpr std::array<uint8_t, 5> kBandColours{0x41, 0x42, 0x43, 0x44, 0x45};
-inline constexpr std::array<DacColour, 5> kBandDac{{{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0}, {63, 0, 63}}};
+inline constexpr std::array<DacColour, 5> kBandDac{
+    {{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0}, {63, 0, 63}}};
 inline constexpr uint8_t kMarkerColour = 0xF0;
 inline constexpr DacColour kMarkerDac{63, 63, 63};
 inline constexpr int kMarkerX = 320;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ TEST(HostOptions, DefaultsAreAWindowOnAPlainVesaMachine) {
   EXPECT_TRUE(parsed.options.machine.mousePresent);
   EXPECT_TRUE(parsed.options.machine.vgaPresent);
   EXPECT_TRUE(parsed.options.machine.xmsPresent);
+  EXPECT_TRUE(parsed.options.machine.vesaBios);
   EXPECT_EQ(parsed.options.machine.xmsFreeKb, 16u * 1024);
 }
 
@@ -53,8 +55,9 @@ TEST(HostOptions, TakesEveryOption) {
   EXPECT_EQ(window.options.machine.xmsFreeKb, 300u);
 
   const char* script = __FILE__;  // any file that exists
-  const Parsed headless = Parse({"--headless", "--script", script, "--snapshots", "shots", "--wav", "a.wav",
-                                 "--no-mouse", "--no-vga", "--no-xms", "--card", "realtek"});
+  const Parsed headless =
+      Parse({"--headless", "--script", script, "--snapshots", "shots", "--wav", "a.wav", "--no-mouse",
+             "--no-vga", "--no-xms", "--no-vesa-bios", "--card", "realtek"});
   ASSERT_FALSE(headless.code.has_value()) << headless.err;
   EXPECT_TRUE(headless.options.headless);
   EXPECT_EQ(headless.options.script, script);
@@ -63,31 +66,45 @@ TEST(HostOptions, TakesEveryOption) {
   EXPECT_FALSE(headless.options.machine.mousePresent);
   EXPECT_FALSE(headless.options.machine.vgaPresent);
   EXPECT_FALSE(headless.options.machine.xmsPresent);
+  EXPECT_FALSE(headless.options.machine.vesaBios);
   EXPECT_EQ(headless.options.machine.card, platform::CardProfile::Realtek);
 
   const struct {
     const char* name;
     platform::CardProfile card;
-  } cards[] = {{"vesa", platform::CardProfile::Vesa},         {"trident", platform::CardProfile::Trident},
-               {"paradise", platform::CardProfile::Paradise}, {"ahead", platform::CardProfile::Ahead},
+  } cards[] = {{"vesa", platform::CardProfile::Vesa},
+               {"trident", platform::CardProfile::Trident},
+               {"paradise", platform::CardProfile::Paradise},
+               {"ahead", platform::CardProfile::Ahead},
                {"et3000", platform::CardProfile::TsengEt3000}};
   for (const auto& c : cards) EXPECT_EQ(Parse({"--card", c.name}).options.machine.card, c.card) << c.name;
 }
 
 TEST(HostOptions, BadOptionsEndTheRunWithAMessage) {
   const std::vector<std::vector<const char*>> cases{
-      {"--card", "cga"},       {"--scale", "0"},       {"--scale", "9"},
-      {"--scale", "two"},      {"--headless", "--scale", "2"}, {"--headless", "--fullscreen"},
-      {"--script", __FILE__}, {"--snapshots", "x"},     {"--wav", "x.wav"},
-      {"--headless", "--script", "no-such-script.vks"},  {"--xms-kb", "-1"}, {"--xms-kb", "70000"},
-      {"--frobnicate"},        {"VK#04.EXE"},
+      {"--card", "cga"},
+      {"--scale", "0"},
+      {"--scale", "9"},
+      {"--scale", "two"},
+      {"--headless", "--scale", "2"},
+      {"--headless", "--fullscreen"},
+      {"--script", __FILE__},
+      {"--snapshots", "x"},
+      {"--wav", "x.wav"},
+      {"--headless", "--script", "no-such-script.vks"},
+      {"--xms-kb", "-1"},
+      {"--xms-kb", "70000"},
+      {"--frobnicate"},
+      {"VK#04.EXE"},
   };
   for (const auto& args : cases) {
     const Parsed parsed = Parse(args);
     std::string line;
     for (const char* arg : args) line += std::string(arg) + " ";
     EXPECT_EQ(parsed.code, kHostFailureExitCode) << line;
-    EXPECT_FALSE(parsed.err.empty()) << line;
+    // One line that names the program.
+    EXPECT_TRUE(parsed.err.starts_with("vktest: ")) << line << parsed.err;
+    EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << line << parsed.err;
   }
 }
 

@@ -49,20 +49,29 @@ int ExitCodeOf(const Guest& guest, std::string& errors, bool finishFails = false
 TEST(Runner, TheGuestsEndGivesTheExitCode) {
   std::string errors;
   EXPECT_EQ(ExitCodeOf([](platform::Pc&) { throw platform::ProgramExit{1}; }, errors), 1);
-  EXPECT_EQ(ExitCodeOf([](platform::Pc& pc) {
-              platform::Registers r;
-              r.ax = 0x4C02;
-              pc.Dos(r);
-            }, errors), 2);
+  EXPECT_EQ(ExitCodeOf(
+                [](platform::Pc& pc) {
+                  platform::Registers r;
+                  r.ax = 0x4C02;
+                  pc.Dos(r);
+                },
+                errors),
+            2);
   EXPECT_EQ(ExitCodeOf([](platform::Pc&) {}, errors), 0);
   // The empty script closes the "window" at the first poll.
-  EXPECT_EQ(ExitCodeOf([](platform::Pc& pc) { for (;;) pc.Pause(1000); }, errors), 0);
+  EXPECT_EQ(ExitCodeOf(
+                [](platform::Pc& pc) {
+                  for (;;) pc.Pause(1000);
+                },
+                errors),
+            0);
   EXPECT_TRUE(errors.empty());
 }
 
 TEST(Runner, AHostFailureIsExitCodeThreeWithItsMessage) {
   std::string errors;
-  EXPECT_EQ(ExitCodeOf([](platform::Pc&) { throw platform::ProgramExit{0}; }, errors, true), kHostFailureExitCode);
+  EXPECT_EQ(ExitCodeOf([](platform::Pc&) { throw platform::ProgramExit{0}; }, errors, true),
+            kHostFailureExitCode);
   EXPECT_EQ(errors, "cannot write the audio capture x.wav\n");
 }
 

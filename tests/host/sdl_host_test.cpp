@@ -148,7 +148,8 @@ TEST(SdlAudio, PlaysTheRequestedFormatThroughSdl) {
   std::filesystem::remove(file);
   // SDL writes silence until the device is unpaused; the ramp follows.
   std::vector<int16_t> samples;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) samples.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    samples.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
   const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
   ASSERT_GE(samples.end() - first, 1000);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(first[i], i + 1) << i;

@@ -59,14 +59,15 @@ class SmokeTest : public ::testing::TestWithParam<int> {
 
 TEST_P(SmokeTest, DrawsAllFiveBanksAndSaysSo) {
   const auto chipsetId = static_cast<uint8_t>(GetParam());
-  std::ofstream(dir_ / "run.vks") << "wait 3\nsnapshot pattern\nclick left 100 100\nwait 3\nsnapshot message\n"
-                                     "key enter\nwait 3\n";
+  std::ofstream(dir_ / "run.vks")
+      << "wait 3\nsnapshot pattern\nclick left 100 100\nwait 3\nsnapshot message\n"
+         "key enter\nwait 3\n";
   std::ostringstream messages;
   HostOptions options{.headless = true, .script = dir_ / "run.vks", .snapshotDirectory = dir_};
   options.machine.messages = &messages;
   std::ostringstream errors;
-  const int code =
-      RunGuest(options, [chipsetId](platform::Pc& pc) { smoke::RunSmoke(pc, chipsetId); }, errors);
+  const int code = RunGuest(
+      options, [chipsetId](platform::Pc& pc) { smoke::RunSmoke(pc, chipsetId); }, errors);
   EXPECT_EQ(code, 0) << errors.str();
 
   const auto image = tools::ReadPng(dir_ / "pattern.png");
@@ -75,10 +76,11 @@ TEST_P(SmokeTest, DrawsAllFiveBanksAndSaysSo) {
   // Inside each bank, and on both sides of each boundary between them.
   const struct {
     int x, y;
-  } points[] = {{10, 10},  {255, 102}, {256, 102}, {10, 150},  {511, 204}, {512, 204}, {10, 250},
+  } points[] = {{10, 10},   {255, 102}, {256, 102}, {10, 150},  {511, 204}, {512, 204}, {10, 250},
                 {127, 307}, {128, 307}, {10, 350},  {383, 409}, {384, 409}, {10, 450},  {639, 479}};
   for (const auto& p : points) {
-    EXPECT_EQ(testing::RgbAt(image, p.x, p.y), Expected(p.x, p.y, chipsetId)) << "(" << p.x << ", " << p.y << ")";
+    EXPECT_EQ(testing::RgbAt(image, p.x, p.y), Expected(p.x, p.y, chipsetId))
+        << "(" << p.x << ", " << p.y << ")";
   }
   for (const int y : {0, 102, 240, 479}) {
     EXPECT_EQ(testing::RgbAt(image, smoke::kMarkerX, y), Expected(smoke::kMarkerX, y, chipsetId)) << y;

@@ -40,7 +40,8 @@ class VksmokeCli : public ::testing::Test {
 
 TEST_F(VksmokeCli, UnknownScriptCommandNamesItsLine) {
   std::ofstream(Path("bad.vks")) << "# smoke\nwait 2\nsnapshot ok\nteleport 5 5\n";
-  const Outcome run = RunVksmoke("--headless --script '" + Path("bad.vks") + "' --snapshots '" + Path("s") + "'");
+  const Outcome run =
+      RunVksmoke("--headless --script '" + Path("bad.vks") + "' --snapshots '" + Path("s") + "'");
   EXPECT_EQ(run.code, 3);
   EXPECT_EQ(run.output, Path("bad.vks") + ":4: unknown command 'teleport'\n");
   EXPECT_FALSE(std::filesystem::exists(Path("s") + "/ok.png"));
