@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/issue_data.h"
+#include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
 
@@ -29,6 +30,7 @@ class Program {
   const data::IssueData& issue;
 
   // Subsystems are members here, each constructed with *this.
+  music::Music music{*this};
 };
 
 }  // namespace vk
