@@ -19,6 +19,7 @@
 #include "menu/menu_page.h"
 #include "menu/pointer.h"
 #include "menu/pointer_flags.h"
+#include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
 
@@ -60,6 +61,7 @@ class Program {
   menu::Buttons buttons{*this};
   menu::Input input{*this};
   menu::MenuPage menuPage{*this};
+  music::Music music{*this};
 };
 
 }  // namespace vk

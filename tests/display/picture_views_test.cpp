@@ -73,21 +73,36 @@ void CaptureWhenTheCursorIsHidden(ProgramMachine& m, Shown& shown) {
   };
 }
 
-TEST(ShowPictureWaiting, ShowsWhatImageMagickDecodesOnEveryChipset) {
-  const auto image = test::PatternImage(640, 480, 11);
-  const auto pcx = test::WritePcx(image);
+// A picture as a file, and what ImageMagick reads in it.
+struct DecodedFixture {
+  test::PcxImage image;
+  std::vector<uint8_t> pcx;
+  std::vector<uint8_t> expected;
+};
+
+DecodedFixture Fixture(int height, uint32_t seed) {
+  DecodedFixture f{test::PatternImage(640, height, seed), {}, {}};
+  f.pcx = test::WritePcx(f.image);
   test::TempDirectory scratch;
-  WriteFile(scratch.path / "picture.pcx", pcx);
-  const auto expected = DecodedByImageMagick(scratch.path / "picture.pcx", image.palette);
-  ASSERT_EQ(expected, image.pixels);
+  WriteFile(scratch.path / "picture.pcx", f.pcx);
+  f.expected = DecodedByImageMagick(scratch.path / "picture.pcx", f.image.palette);
+  return f;
+}
+
+TEST(ShowPictureWaiting, ShowsWhatImageMagickDecodesOnEveryChipset) {
+  const DecodedFixture full = Fixture(480, 11);
+  ASSERT_EQ(full.expected, full.image.pixels);
+  // The Everex sequence carries two bank bits, so its bank 4 is bank 0 again:
+  // there the picture has 360 lines, so that even its tail (the palette,
+  // decoded as pixels and runs) ends in bank 3.
+  const DecodedFixture fourBanks = Fixture(360, 12);
+  ASSERT_EQ(fourBanks.expected, fourBanks.image.pixels);
 
   for (uint8_t chipset = 0; chipset < 22; ++chipset) {
-    // The Everex sequence carries two bank bits: the frame's fifth bank
-    // lands on its first.
-    if (chipset == kChipsetEverex) continue;
     SCOPED_TRACE(testing::Message() << "chipset " << int{chipset});
+    const DecodedFixture& f = chipset == kChipsetEverex ? fourBanks : full;
     ProgramMachine m;
-    const uint32_t offset = m.issue.AddPiece(pcx);
+    const uint32_t offset = m.issue.AddPiece(f.pcx);
     Program& program = m.Start(chipset);
     program.videoMode.SetVideoMode(kResolution640x480);
     Shown shown;
@@ -95,9 +110,9 @@ TEST(ShowPictureWaiting, ShowsWhatImageMagickDecodesOnEveryChipset) {
     m.machine.SetMouseButtons(1);  // the event that ends the wait
     program.pictureViews.ShowPictureWaiting(offset);
 
-    ASSERT_EQ(shown.frame.size(), expected.size());
-    EXPECT_TRUE(shown.frame == expected);
-    EXPECT_EQ(shown.dac, DacValues(image.palette));
+    ASSERT_GE(shown.frame.size(), f.expected.size());
+    EXPECT_TRUE(std::equal(f.expected.begin(), f.expected.end(), shown.frame.begin()));
+    EXPECT_EQ(shown.dac, DacValues(f.image.palette));
     EXPECT_FALSE(program.pointerFlags.clickAnywhere);
     EXPECT_FALSE(program.pointerFlags.pointerFrozen);
   }
