@@ -24,11 +24,13 @@ void SetTextMode(platform::Pc& pc) {
 }  // namespace
 
 void Program::Shutdown() {
+  music.StopMusic();
   SetTextMode(pc);
   Terminate(pc, 0);
 }
 
 void Program::Fail(std::string_view what) {
+  music.StopMusic();
   SetTextMode(pc);
   std::string line = "VK#04: ";
   line.append(what);
