@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "archive/archive.h"
 #include "data/issue_data.h"
 #include "music/music.h"
 #include "platform/pc.h"
@@ -30,6 +31,7 @@ class Program {
   const data::IssueData& issue;
 
   // Subsystems are members here, each constructed with *this.
+  archive::Archive archive{*this};
   music::Music music{*this};
 };
 
