@@ -24,11 +24,17 @@ void SetTextMode(platform::Pc& pc) {
 }  // namespace
 
 void Program::Shutdown() {
+  backgroundStore.ReleaseBackgroundStore();
   SetTextMode(pc);
   Terminate(pc, 0);
 }
 
+void Program::ExitAtOnce(int code) {
+  Terminate(pc, code);
+}
+
 void Program::Fail(std::string_view what) {
+  backgroundStore.ReleaseBackgroundStore();
   SetTextMode(pc);
   std::string line = "VK#04: ";
   line.append(what);
