@@ -22,7 +22,7 @@ VirtualPc::VirtualPc(Host& host, MachineConfig config)
       xms_(memory_, config.xmsPresent, config.xmsFreeKb),
       files_(config.directory),
       dos_(files_, card_.Text(), config.messages),
-      player_(player::MakeSoundPlayer({host, *this, config.directory})) {}
+      player_(player::MakeSoundPlayer({host, *this})) {}
 
 VirtualPc::~VirtualPc() = default;
 

@@ -2,7 +2,6 @@
 // Where the machine gets its sound player: the one place that decides which
 // player the virtual PC carries.
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/host.h"
@@ -12,9 +11,8 @@
 namespace vk::platform::player {
 
 struct PlayerContext {
-  Host& host;                       // the audio output
-  Pc& machine;                      // the text screen and keyboard of the setup dialogue
-  std::filesystem::path directory;  // where module files are read
+  Host& host;   // the audio output
+  Pc& machine;  // the files, text screen and keyboard the kit took from DOS and the BIOS
 };
 
 // Called once the rest of the machine is built; the player lives as long as it.

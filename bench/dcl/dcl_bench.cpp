@@ -1,0 +1,218 @@
+// Speed of the DCL codec beside libdynamite's decoder, per input class.
+//
+// Inputs: every file under $VK_DCL_BENCH_INPUTS/<class>/, or the generated
+// test corpus (at four times its size) grouped by kind when that is unset.
+// Decoding goes through Explode's read and write operations: 2,048-byte
+// reads from memory, 4,096-byte blocks copied out. libdynamite has no ASCII
+// mode, so it decodes the binary-mode streams only.
+//
+//   dcl_bench [benchmark flags]
+//   dcl_bench --write-inputs DIR   # the inputs and our streams as files, for
+//                                  # scripts/bench-dcl.sh to give node-pkware
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libdynamite.h>
+}
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "archive/dcl/explode.h"
+#include "archive/dcl/implode.h"
+#include "corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using vk::dcl::DictionarySize;
+using vk::dcl::LiteralMode;
+
+struct InputClass {
+  std::string name;
+  std::vector<std::pair<std::string, Bytes>> files;
+  size_t totalBytes = 0;
+};
+
+Bytes ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<InputClass> LoadInputs() {
+  std::map<std::string, InputClass> classes;
+  if (const char* folder = std::getenv("VK_DCL_BENCH_INPUTS"); folder != nullptr && *folder != '\0') {
+    for (const auto& dir : fs::directory_iterator(folder)) {
+      if (!dir.is_directory()) continue;
+      for (const auto& file : fs::directory_iterator(dir.path())) {
+        if (file.is_regular_file()) {
+          classes[dir.path().filename()].files.emplace_back(file.path().filename(), ReadFile(file.path()));
+        }
+      }
+    }
+  } else {
+    for (auto& sample : vk::dcl::corpus::MakeCorpus(4)) {
+      if (sample.kind != "tiny")
+        classes[sample.kind].files.emplace_back(sample.name, std::move(sample.bytes));
+    }
+  }
+  std::vector<InputClass> out;
+  for (auto& [name, input] : classes) {
+    input.name = name;
+    std::sort(input.files.begin(), input.files.end());
+    for (const auto& file : input.files) input.totalBytes += file.second.size();
+    out.push_back(std::move(input));
+  }
+  return out;
+}
+
+const char* ModeName(LiteralMode mode) {
+  return mode == LiteralMode::Ascii ? "ascii" : "binary";
+}
+
+std::vector<Bytes> OurStreams(const InputClass& input, LiteralMode mode) {
+  std::vector<Bytes> streams;
+  for (const auto& file : input.files) streams.push_back(vk::dcl::Implode(file.second, mode));
+  return streams;
+}
+
+// The caller's side of the contract: a memory "file" read 2,048 bytes at a
+// time and an output that keeps the last block, as a picture view would.
+struct Source {
+  const Bytes* stream = nullptr;
+  size_t position = 0;
+  size_t Read(uint8_t* buffer, size_t size) {
+    const size_t n = std::min(size, stream->size() - position);
+    std::memcpy(buffer, stream->data() + position, n);
+    position += n;
+    return n;
+  }
+};
+
+struct Sink {
+  std::array<uint8_t, vk::dcl::kWriteBlockBytes> last{};
+  size_t bytes = 0;
+  void Write(const uint8_t* block, size_t size) {
+    std::memcpy(last.data(), block, std::min(size, last.size()));
+    bytes += size;
+  }
+};
+
+void ExplodeOurs(benchmark::State& state, const InputClass& input, LiteralMode mode) {
+  const std::vector<Bytes> streams = OurStreams(input, mode);
+  auto exploder = std::make_unique<vk::dcl::Exploder>();
+  Source source;
+  Sink sink;
+  const vk::dcl::ReadOperation read = [&](std::span<uint8_t> buffer) {
+    return source.Read(buffer.data(), buffer.size());
+  };
+  const vk::dcl::WriteOperation write = [&](std::span<const uint8_t> block) {
+    sink.Write(block.data(), block.size());
+  };
+  for (auto _ : state) {
+    for (const Bytes& stream : streams) {
+      source = {&stream, 0};
+      if (exploder->Explode(read, write) != vk::dcl::ExplodeOk) state.SkipWithError("decoding failed");
+    }
+    benchmark::DoNotOptimize(sink.last.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.totalBytes));
+}
+
+struct DynamiteRun {
+  Source source;
+  Sink sink;
+};
+
+size_t DynamiteReadRun(void* buffer, size_t size, void* cookie) {
+  return static_cast<DynamiteRun*>(cookie)->source.Read(static_cast<uint8_t*>(buffer), size);
+}
+
+size_t DynamiteWriteRun(void* buffer, size_t size, void* cookie) {
+  static_cast<DynamiteRun*>(cookie)->sink.Write(static_cast<const uint8_t*>(buffer), size);
+  return size;
+}
+
+void ExplodeDynamite(benchmark::State& state, const InputClass& input) {
+  const std::vector<Bytes> streams = OurStreams(input, LiteralMode::Binary);
+  DynamiteRun run;
+  for (auto _ : state) {
+    for (const Bytes& stream : streams) {
+      run.source = {&stream, 0};
+      if (dynamite_explode(DynamiteReadRun, DynamiteWriteRun, &run) != DYNAMITE_SUCCESS) {
+        state.SkipWithError("libdynamite failed");
+      }
+    }
+    benchmark::DoNotOptimize(run.sink.last.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.totalBytes));
+}
+
+void ImplodeOurs(benchmark::State& state, const InputClass& input, LiteralMode mode) {
+  size_t outputBytes = 0;
+  for (auto _ : state) {
+    outputBytes = 0;
+    for (const auto& file : input.files) outputBytes += vk::dcl::Implode(file.second, mode).size();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.totalBytes));
+  state.counters["outputBytes"] = static_cast<double>(outputBytes);
+  state.counters["inputBytes"] = static_cast<double>(input.totalBytes);
+}
+
+int WriteInputs(const fs::path& folder, const std::vector<InputClass>& inputs) {
+  for (const InputClass& input : inputs) {
+    fs::create_directories(folder / input.name);
+    for (const auto& [name, bytes] : input.files) {
+      WriteFile(folder / input.name / name, bytes);
+      for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
+        WriteFile(folder / input.name / (name + "." + ModeName(mode) + ".dcl"),
+                  vk::dcl::Implode(bytes, mode));
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const std::vector<InputClass> inputs = LoadInputs();
+  if (argc == 3 && std::string(argv[1]) == "--write-inputs") return WriteInputs(argv[2], inputs);
+
+  for (const InputClass& input : inputs) {
+    for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
+      benchmark::RegisterBenchmark(
+          ("Explode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
+          [&input, mode](benchmark::State& state) { ExplodeOurs(state, input, mode); });
+    }
+    benchmark::RegisterBenchmark(("Explode/libdynamite/" + input.name + "/binary").c_str(),
+                                 [&input](benchmark::State& state) { ExplodeDynamite(state, input); });
+    for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
+      benchmark::RegisterBenchmark(
+          ("Implode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
+          [&input, mode](benchmark::State& state) { ImplodeOurs(state, input, mode); })
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

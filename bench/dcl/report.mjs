@@ -1,0 +1,110 @@
+// The second half of scripts/bench-dcl.sh: measures node-pkware on the
+// inputs and streams that dcl_bench wrote, reads dcl_bench's own figures and
+// prints both side by side per input class.
+//
+//   node report.mjs MODULES_DIR STREAMS_DIR OURS_JSON SECONDS
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { imploder, loadPkware, transform } from '../../tests/peers/pkware.mjs';
+
+const [modulesDir, streamsDir, oursJson, secondsText] = process.argv.slice(2);
+const seconds = Number(secondsText);
+const pkware = await loadPkware(modulesDir);
+const modes = ['binary', 'ascii'];
+const largeDictionary = 6;
+
+const ours = new Map();
+for (const b of JSON.parse(readFileSync(oursJson, 'utf8')).benchmarks) ours.set(b.name, b);
+const mbPerSecond = (name) => (ours.get(name)?.bytes_per_second ?? NaN) / 1e6;
+
+// Runs `work` until `seconds` have passed; its rate in MB/s of `bytes` a run.
+async function rate(work, bytes) {
+  let runs = 0;
+  const start = process.hrtime.bigint();
+  let elapsed = 0;
+  do {
+    await work();
+    runs += 1;
+    elapsed = Number(process.hrtime.bigint() - start) / 1e9;
+  } while (elapsed < seconds);
+  return (bytes * runs) / elapsed / 1e6;
+}
+
+const classes = readdirSync(streamsDir).sort();
+const rows = [];
+const encoderRows = [];
+const larger = [];
+for (const name of classes) {
+  const folder = path.join(streamsDir, name);
+  const inputs = readdirSync(folder)
+    .filter((file) => !file.endsWith('.dcl'))
+    .sort()
+    .map((file) => ({ file, bytes: readFileSync(path.join(folder, file)) }));
+  const inputBytes = inputs.reduce((sum, input) => sum + input.bytes.length, 0);
+  for (const mode of modes) {
+    const streams = inputs.map((input) => readFileSync(path.join(folder, `${input.file}.${mode}.dcl`)));
+    const theirsDecode = await rate(async () => {
+      for (const stream of streams) await transform(pkware, pkware.explode(), stream);
+    }, inputBytes);
+    const oursDecode = mbPerSecond(`Explode/ours/${name}/${mode}`);
+    const dynamite = mode === 'binary' ? mbPerSecond(`Explode/libdynamite/${name}/binary`) : NaN;
+    rows.push({ name, mode, oursDecode, dynamite, theirsDecode });
+
+    let theirsBytes = 0;
+    const start = process.hrtime.bigint();
+    for (const [i, input] of inputs.entries()) {
+      const theirs = await transform(pkware, imploder(pkware, mode, largeDictionary), input.bytes);
+      theirsBytes += theirs.length;
+      if (streams[i].length > theirs.length && input.bytes.length > 2) {
+        larger.push(`${name}/${input.file} ${mode}: ours ${streams[i].length}, node-pkware ${theirs.length}`);
+      }
+    }
+    const theirsEncode = inputBytes / (Number(process.hrtime.bigint() - start) / 1e9) / 1e6;
+    const oursBench = ours.get(`Implode/ours/${name}/${mode}`);
+    encoderRows.push({
+      name,
+      mode,
+      inputBytes,
+      oursBytes: streams.reduce((sum, stream) => sum + stream.length, 0),
+      theirsBytes,
+      oursEncode: (oursBench?.bytes_per_second ?? NaN) / 1e6,
+      theirsEncode,
+    });
+  }
+}
+
+const pad = (value, width) => String(value).padStart(width);
+const fixed = (value, digits = 1) => (Number.isFinite(value) ? value.toFixed(digits) : '-');
+
+console.log('Decoding, MB/s of output (our streams, 4,096-byte dictionary, through each decoder\'s stream contract)');
+console.log(`${'class'.padEnd(9)}${pad('mode', 7)}${pad('ours', 9)}${pad('libdyn.', 9)}${pad('node-pk.', 9)}` +
+  `${pad('x libdyn.', 11)}${pad('x node-pk.', 11)}`);
+for (const r of rows) {
+  console.log(`${r.name.padEnd(9)}${pad(r.mode, 7)}${pad(fixed(r.oursDecode), 9)}${pad(fixed(r.dynamite), 9)}` +
+    `${pad(fixed(r.theirsDecode), 9)}${pad(fixed(r.oursDecode / r.dynamite), 11)}` +
+    `${pad(fixed(r.oursDecode / r.theirsDecode), 11)}`);
+}
+
+console.log('\nEncoding, 4,096-byte dictionary: output bytes and MB/s of input');
+console.log(`${'class'.padEnd(9)}${pad('mode', 7)}${pad('input', 10)}${pad('ours', 10)}${pad('node-pk.', 10)}` +
+  `${pad('ratio', 7)}${pad('ours MB/s', 11)}${pad('node MB/s', 11)}`);
+const totals = new Map();
+for (const r of encoderRows) {
+  console.log(`${r.name.padEnd(9)}${pad(r.mode, 7)}${pad(r.inputBytes, 10)}${pad(r.oursBytes, 10)}` +
+    `${pad(r.theirsBytes, 10)}${pad(fixed(r.oursBytes / r.theirsBytes, 3), 7)}${pad(fixed(r.oursEncode), 11)}` +
+    `${pad(fixed(r.theirsEncode), 11)}`);
+  for (const key of [r.mode, 'both']) {
+    const t = totals.get(key) ?? { input: 0, ours: 0, theirs: 0, oursSeconds: 0 };
+    t.input += r.inputBytes;
+    t.ours += r.oursBytes;
+    t.theirs += r.theirsBytes;
+    t.oursSeconds += r.inputBytes / 1e6 / r.oursEncode;
+    totals.set(key, t);
+  }
+}
+for (const [key, t] of totals) {
+  console.log(`${'total'.padEnd(9)}${pad(key, 7)}${pad(t.input, 10)}${pad(t.ours, 10)}${pad(t.theirs, 10)}` +
+    `${pad(fixed(t.ours / t.theirs, 3), 7)}${pad(fixed(t.input / 1e6 / t.oursSeconds), 11)}`);
+}
+console.log(larger.length === 0 ? '\nOurs is nowhere larger than node-pkware\'s.' : `\nLarger than node-pkware's:\n${larger.join('\n')}`);

@@ -1,0 +1,43 @@
+#pragma once
+// Bits out as the format reads them: each byte filled from its least
+// significant bit upward.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace vk::dcl {
+
+class BitWriter {
+ public:
+  // Whole bytes; only before any bits.
+  void PutByte(uint8_t value) { bytes_.push_back(value); }
+
+  // The low `count` (at most 24) bits of `value`, lowest first.
+  void Put(uint32_t value, unsigned count) {
+    pending_ |= uint64_t{value & ((1u << count) - 1)} << held_;
+    held_ += count;
+    while (held_ >= 8) {
+      bytes_.push_back(static_cast<uint8_t>(pending_));
+      pending_ >>= 8;
+      held_ -= 8;
+    }
+  }
+
+  [[nodiscard]] bool OnByteBoundary() const { return held_ == 0; }
+
+  // Pads the last byte with zero bits.
+  std::vector<uint8_t> Finish() {
+    if (held_ != 0) bytes_.push_back(static_cast<uint8_t>(pending_));
+    pending_ = 0;
+    held_ = 0;
+    return std::move(bytes_);
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint64_t pending_ = 0;
+  unsigned held_ = 0;
+};
+
+}  // namespace vk::dcl

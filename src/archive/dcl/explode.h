@@ -1,0 +1,68 @@
+#pragma once
+// The DCL implode decoder. It streams between two operations of its caller:
+// one that delivers compressed bytes, asked for kReadBlockBytes at a time and
+// only when the decoder needs more, and one that takes the output in blocks
+// of kWriteBlockBytes, the last one shorter (and made even when it is empty).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "archive/dcl/format.h"
+
+namespace vk::dcl {
+
+enum ExplodeResult : uint16_t {
+  ExplodeOk = 0,           // the end-of-stream code was reached; all output has been written
+  ExplodeBadDictSize = 1,  // header byte 1 is not 4, 5 or 6; nothing was written
+  ExplodeBadMode = 2,      // header byte 0 is neither 0 nor 1; nothing was written
+  ExplodeTooShort = 3,     // the first read delivered 4 bytes or fewer; nothing was written
+  ExplodeTruncated = 4,    // the input ran out before the end code; what was decoded has been written
+};
+
+// "ExplodeOk", "ExplodeTruncated", ...
+[[nodiscard]] std::string_view ExplodeResultName(ExplodeResult result);
+
+inline constexpr size_t kReadBlockBytes = 2048;
+inline constexpr size_t kWriteBlockBytes = 4096;
+
+// Fills `buffer` with up to buffer.size() compressed bytes and returns how
+// many it delivered; 0 means the input is exhausted.
+using ReadOperation = std::function<size_t(std::span<uint8_t> buffer)>;
+// Takes the next block of output. The bytes belong to the decoder and are
+// overwritten once the operation returns.
+using WriteOperation = std::function<void(std::span<const uint8_t> block)>;
+
+// The decoder and its work area. One serves any number of streams, one after
+// another, and no stream sees anything of the one before: a match reaching
+// before a stream's first byte reads zeros.
+class Exploder {
+ public:
+  ExplodeResult Explode(const ReadOperation& read, const WriteOperation& write);
+
+  // 4,096 bytes of history, 4,096 being filled, and room above them for the
+  // longest match starting on the last byte of the filling half.
+  static constexpr size_t kHistoryBytes = kWriteBlockBytes;
+  static constexpr size_t kWindowBytes = kHistoryBytes + kWriteBlockBytes + kMaxMatchLength - 1;  // 8,709
+
+ private:
+  // Matches are copied in chunks that may run this far past their end.
+  static constexpr size_t kCopySlackBytes = 16;
+
+  std::array<uint8_t, kWindowBytes + kCopySlackBytes> window_{};
+  std::array<uint8_t, kReadBlockBytes> input_{};
+};
+
+struct ExplodedStream {
+  ExplodeResult result = ExplodeOk;
+  std::vector<uint8_t> bytes;
+};
+
+// Decodes a stream held in memory, through the same read and write contract.
+[[nodiscard]] ExplodedStream ExplodeAll(std::span<const uint8_t> stream);
+
+}  // namespace vk::dcl

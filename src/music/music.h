@@ -1,0 +1,37 @@
+#pragma once
+// The program's side of the music: whether it is wanted, whether a module
+// plays, the four stored sound words, and starting and fading out a module
+// through the player kit.
+
+#include <cstdint>
+
+namespace vk {
+class Program;
+}
+
+namespace vk::music {
+
+class Music {
+ public:
+  explicit Music(Program& program) : program_(program) {}
+
+  // Plays the module file `fileName` of the current directory from its
+  // start; nothing when music is not wanted or a module already plays.
+  void StartModule(const char* fileName);
+  // Fades the playing module out over about a second and stops it.
+  void StopMusic();
+  // The player's answers of its setup become the stored sound words.
+  void TakePlayerSettings();
+
+  uint16_t musicEnabled = 0;
+  uint16_t musicPlaying = 0;
+  uint16_t rateDivisor = 0;
+  uint16_t dmaChannel = 0;
+  uint16_t irqNumber = 0;
+  uint16_t soundDevice = 0;
+
+ private:
+  Program& program_;
+};
+
+}  // namespace vk::music

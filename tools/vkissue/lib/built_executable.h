@@ -1,0 +1,31 @@
+#pragma once
+// A built VK#04.EXE read back: the catalogue found by its signature in the
+// program part, and the archive at the end of the file.
+
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "vkissue/lib/catalogue.h"
+
+namespace vk::issue {
+
+class BuiltExecutable {
+ public:
+  // Throws std::runtime_error naming the file when it holds no intact issue.
+  explicit BuiltExecutable(const std::filesystem::path& path);
+
+  const Catalogue& catalogue() const { return catalogue_; }
+  std::span<const uint8_t> archive() const;
+
+  // What the piece unpacks to, checked against its recorded size and checksum.
+  std::vector<uint8_t> Unpack(const CataloguePiece& piece) const;
+
+ private:
+  std::string name_;
+  std::vector<uint8_t> file_;
+  Catalogue catalogue_;
+  size_t archiveStart_ = 0;
+};
+
+}  // namespace vk::issue
