@@ -32,7 +32,9 @@ constexpr std::string_view kBanner =
     "- - - - - - - - - - - - - - - VELKOR SETUP #04 - - - - - - - - - - - - - - - - -"
     "\n\r\n\r"
     "Akarsz zen\x82t ???? (Szp\xA1kereseknek is !!!!!) (I/N)";
-constexpr std::string_view kNoVga = "\r\nHov\xA0 rejtetted el a VGA k\xA0rty\xA0" "d? Nem tal\xA0lom!!!\r\n";
+constexpr std::string_view kNoVga =
+    "\r\nHov\xA0 rejtetted el a VGA k\xA0rty\xA0"
+    "d? Nem tal\xA0lom!!!\r\n";
 
 // A file handle of DOS, or none.
 struct DosFile {
