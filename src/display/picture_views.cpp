@@ -21,8 +21,8 @@ constexpr uint32_t kFrameBanks = 5;
 void PictureViews::ShowPictureWaiting(uint32_t archiveOffset) {
   DrawPicture(archiveOffset, true);
   HideMouseCursor();
-  program_.menuScreen.WaitForEvent();
-  program_.menuScreen.RebuildMenuScreen();
+  program_.input.ReadEvent();
+  program_.menuPage.RebuildMenuScreen();
   program_.pointerFlags.clickAnywhere = false;
   program_.pointerFlags.pointerFrozen = false;
 }

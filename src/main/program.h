@@ -14,7 +14,10 @@
 #include "display/retrace.h"
 #include "display/text_renderer.h"
 #include "display/video_mode.h"
-#include "menu/menu_screen.h"
+#include "menu/buttons.h"
+#include "menu/input.h"
+#include "menu/menu_page.h"
+#include "menu/pointer.h"
 #include "menu/pointer_flags.h"
 #include "music/music.h"
 #include "platform/pc.h"
@@ -54,7 +57,10 @@ class Program {
   display::TextRenderer text{*this};
   display::PictureViews pictureViews{*this};
   menu::PointerFlags pointerFlags;
-  menu::MenuScreen menuScreen{*this};
+  menu::Pointer pointer{*this};
+  menu::Buttons buttons{*this};
+  menu::Input input{*this};
+  menu::MenuPage menuPage{*this};
   music::Music music{*this};
 };
 

@@ -24,6 +24,7 @@ void SetTextMode(platform::Pc& pc) {
 }  // namespace
 
 void Program::Shutdown() {
+  music.StopMusic();
   backgroundStore.ReleaseBackgroundStore();
   SetTextMode(pc);
   Terminate(pc, 0);
@@ -34,6 +35,7 @@ void Program::ExitAtOnce(int code) {
 }
 
 void Program::Fail(std::string_view what) {
+  music.StopMusic();
   backgroundStore.ReleaseBackgroundStore();
   SetTextMode(pc);
   std::string line = "VK#04: ";
