@@ -89,6 +89,13 @@ std::string PictureName(const testing::TestParamInfo<Picture>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Art, DemoPicture, testing::ValuesIn(kPictures), PictureName);
 
+TEST(DemoPicture, MusicMenuKeepsThePointersColours) {
+  // The pointer moves over this picture while its own palette is in the DAC.
+  const vk::tools::Image image = vk::tools::ReadPng(kArt / "pictures/musicmenu.png");
+  ASSERT_EQ(image.palette.size(), 768u);
+  for (size_t i = 71 * 3; i < 79 * 3; ++i) EXPECT_EQ(image.palette[i] >> 2, vk::data::kMenuPalette[i]) << i;
+}
+
 std::set<uint8_t> IndicesOf(const char* path) {
   const vk::tools::Image image = vk::tools::ReadPng(kArt / path);
   return {image.pixels.begin(), image.pixels.end()};
