@@ -10,5 +10,7 @@ namespace vk::issue {
 void RegisterBuild(CLI::App& app);
 void RegisterList(CLI::App& app);
 void RegisterUnpack(CLI::App& app);
+void RegisterCompress(CLI::App& app);
+void RegisterDecompress(CLI::App& app);
 
 }  // namespace vk::issue
