@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "picture_set.h"
 
@@ -17,7 +20,8 @@ const vk::art::Font& TheFont() {
 }
 
 const std::filesystem::path& Scratch() {
-  static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vk-art-bench";
+  static const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vk-art-bench-" + std::to_string(getpid()));
   return folder;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/png_io.h"
 #include "data/menu_palette.h"
 
@@ -165,7 +167,9 @@ TEST(DemoFont, DrawsEveryLetterAndPieceOfTheCharacterSet) {
 }
 
 TEST(DemoArt, PaintsTheSameFilesOnEveryRun) {
-  const std::filesystem::path again = std::filesystem::path(testing::TempDir()) / "vkartgen-again";
+  // Of this process alone: other checkouts run this test at the same time.
+  const std::filesystem::path again =
+      std::filesystem::path(testing::TempDir()) / ("vkartgen-again-" + std::to_string(getpid()));
   std::filesystem::remove_all(again);
   const std::string command = std::string("\"") + VK_ARTGEN + "\" --font \"" + (kArt / "font.bin").string() +
                               "\" --out \"" + again.string() + "\"";
