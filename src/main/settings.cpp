@@ -13,8 +13,6 @@ namespace vk {
 namespace {
 
 constexpr char kSettingsFile[] = "VELKOR#4.CFG";
-constexpr char kModule1File[] = "VELKORM1.MOD";
-constexpr char kModule2File[] = "VELKORM2.MOD";
 
 constexpr uint16_t kDosCreate = 0x3C00;
 constexpr uint16_t kDosOpenForReading = 0x3D00;
@@ -77,8 +75,8 @@ void CheckVga(Program& program) {
 void UnpackModules(Program& program) {
   SetTextMode(program.pc);
   PrintString(program.pc, "\r\nUnpacking MODULES....");
-  program.archive.ExtractPiece(program.issue.resources.module1, kModule1File);
-  program.archive.ExtractPiece(program.issue.resources.module2, kModule2File);
+  program.archive.ExtractPiece(program.issue.resources.module1, music::kModule1File);
+  program.archive.ExtractPiece(program.issue.resources.module2, music::kModule2File);
   PrintString(program.pc, " OK!\r\n");
 }
 
@@ -195,7 +193,8 @@ void LoadSettings(Program& program) {
   ApplyRecord(program, record);
   program.music.musicPlaying = 0;
   CheckVga(program);
-  if (!FileExists(program.pc, kModule1File) || !FileExists(program.pc, kModule2File)) UnpackModules(program);
+  if (!FileExists(program.pc, music::kModule1File) || !FileExists(program.pc, music::kModule2File))
+    UnpackModules(program);
 }
 
 }  // namespace vk
