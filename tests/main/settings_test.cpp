@@ -261,6 +261,17 @@ TEST_F(SettingsTest, WithoutItsOwnFileTheFirstRunEndsWithAMessageAndNoSettings) 
   EXPECT_TRUE(FolderFiles(Folder()).empty());
 }
 
+TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenEndsTheRunWithAMessage) {
+  Program& program = Start();
+  fs::create_directory(Folder() / "VELKOR#4.CFG");  // what no file can replace
+  test::KeyScript keys(m.host, m.machine, {{0x17, 'i'}, Digit('1'), Digit('4'), kEnter});
+  EXPECT_EQ(LoadSettingsExitCode(program), kFailureExitCode);
+  EXPECT_NE(m.messages.str().find("VELKOR#4.CFG"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(Folder() / "VELKOR#4.CFG"));
+  EXPECT_EQ(FolderFiles(Folder()),
+            (std::set<std::string>{"VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD", "VELKORM2.MOD"}));
+}
+
 class NoVgaTest : public SettingsTest {
  protected:
   NoVgaTest() : SettingsTest({.vgaPresent = false}) {}
