@@ -1,7 +1,7 @@
 #pragma once
 // Look-up tables of the decoder, made at compile time from the fixed codes.
 // Each is indexed by the next unread bits of the bit buffer (LSB first), so a
-// length or a distance code takes one look-up, an ASCII literal at most two.
+// length, a distance or an ASCII literal code takes one look-up.
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ struct DistanceEntry {
   uint8_t codeBits;
 };
 
-// An ASCII literal; codeBits 0 marks a code that the long table decodes.
+// An ASCII literal.
 struct LiteralEntry {
   uint8_t value;
   uint8_t codeBits;
@@ -32,11 +32,8 @@ struct LiteralEntry {
 
 inline constexpr unsigned kLengthIndexBits = 8;
 inline constexpr unsigned kDistanceIndexBits = 8;
-// Literal codes of up to 11 bits never begin with five zero bits; the 12- and
-// 13-bit ones all do, so the bits after those five index the long table.
-inline constexpr unsigned kShortLiteralIndexBits = 11;
-inline constexpr unsigned kLongLiteralPrefixBits = 5;
-inline constexpr unsigned kLongLiteralIndexBits = 8;
+// The longest ASCII literal code has 13 bits: one look-up decodes any.
+inline constexpr unsigned kLiteralIndexBits = 13;
 
 inline constexpr std::array<LengthEntry, 1u << kLengthIndexBits> kLengthTable = [] {
   std::array<LengthEntry, 1u << kLengthIndexBits> table{};
@@ -61,30 +58,12 @@ inline constexpr std::array<DistanceEntry, 1u << kDistanceIndexBits> kDistanceTa
   return table;
 }();
 
-inline constexpr std::array<LiteralEntry, 1u << kShortLiteralIndexBits> kShortLiteralTable = [] {
-  std::array<LiteralEntry, 1u << kShortLiteralIndexBits> table{};
+inline constexpr std::array<LiteralEntry, 1u << kLiteralIndexBits> kLiteralTable = [] {
+  std::array<LiteralEntry, 1u << kLiteralIndexBits> table{};
   for (unsigned value = 0; value < kLiteralCodes.size(); ++value) {
     const unsigned bits = kLiteralCodeBits[value];
-    if (bits > kShortLiteralIndexBits) continue;
-    if ((kLiteralCodes[value] & ((1u << kLongLiteralPrefixBits) - 1)) == 0)
-      throw "short code in the long range";
+    if (bits > kLiteralIndexBits) throw "a literal code longer than the table's index";
     for (unsigned index = kLiteralCodes[value]; index < table.size(); index += 1u << bits) {
-      table[index] = {static_cast<uint8_t>(value), static_cast<uint8_t>(bits)};
-    }
-  }
-  return table;
-}();
-
-inline constexpr std::array<LiteralEntry, 1u << kLongLiteralIndexBits> kLongLiteralTable = [] {
-  std::array<LiteralEntry, 1u << kLongLiteralIndexBits> table{};
-  for (unsigned value = 0; value < kLiteralCodes.size(); ++value) {
-    const unsigned bits = kLiteralCodeBits[value];
-    if (bits <= kShortLiteralIndexBits) continue;
-    if ((kLiteralCodes[value] & ((1u << kLongLiteralPrefixBits) - 1)) != 0)
-      throw "long code outside its range";
-    const unsigned restBits = bits - kLongLiteralPrefixBits;
-    for (unsigned index = kLiteralCodes[value] >> kLongLiteralPrefixBits; index < table.size();
-         index += 1u << restBits) {
       table[index] = {static_cast<uint8_t>(value), static_cast<uint8_t>(bits)};
     }
   }

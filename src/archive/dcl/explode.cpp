@@ -19,16 +19,16 @@ constexpr size_t kFlushFill = Exploder::kHistoryBytes + kWriteBlockBytes;
 constexpr unsigned kModeByte = 0;
 constexpr unsigned kDictionaryByte = 1;
 constexpr size_t kShortestAcceptedRead = 5;
+// A match: flag, 7 code and 8 extra bits of length, 8 code and 6 low bits
+// of distance.
+constexpr unsigned kMaxTokenBits = 30;
 
 size_t ReadBlock(const ReadOperation& read, std::span<uint8_t> buffer) {
   return std::min(read(buffer), buffer.size());
 }
 
 LiteralEntry LookupLiteral(uint64_t bits) {
-  const LiteralEntry entry = decode::kShortLiteralTable[bits & ((1u << decode::kShortLiteralIndexBits) - 1)];
-  if (entry.codeBits != 0) return entry;
-  return decode::kLongLiteralTable[(bits >> decode::kLongLiteralPrefixBits) &
-                                   ((1u << decode::kLongLiteralIndexBits) - 1)];
+  return decode::kLiteralTable[bits & ((1u << decode::kLiteralIndexBits) - 1)];
 }
 
 // Front to back, so that a distance shorter than the length repeats the
@@ -167,7 +167,11 @@ ExplodeResult Decode(const Stream& stream) {
       bits |= LoadLittleEndian64(input + position) << held;
       position += (63 - held) >> 3;
       held |= 56;
-      step = token.template operator()<false>();
+      // As many tokens as the bits surely hold, none of them begun past the
+      // flush point.
+      do {
+        step = token.template operator()<false>();
+      } while (step == Step::Next && held >= kMaxTokenBits && fill < kFlushFill);
     } else {
       step = token.template operator()<true>();
     }
