@@ -3,7 +3,7 @@
 # file, console or environment access.
 #   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] -P CheckCoreBoundary.cmake
 if(NOT DEFINED CORE_DIRS)
-  set(CORE_DIRS main archive display menu reader music data)
+  set(CORE_DIRS main archive display menu reader music data smoke)
 endif()
 if(NOT DEFINED MACHINE_DIRS)
   set(MACHINE_DIRS platform)

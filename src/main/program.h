@@ -4,7 +4,21 @@
 
 #include <string_view>
 
+#include "archive/archive.h"
+#include "archive/background_store.h"
 #include "data/issue_data.h"
+#include "display/banks.h"
+#include "display/fades.h"
+#include "display/palette.h"
+#include "display/picture_views.h"
+#include "display/retrace.h"
+#include "display/text_renderer.h"
+#include "display/video_mode.h"
+#include "menu/buttons.h"
+#include "menu/input.h"
+#include "menu/menu_page.h"
+#include "menu/pointer.h"
+#include "menu/pointer_flags.h"
 #include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
@@ -25,11 +39,28 @@ class Program {
   // behaviour, then one line naming `what` on standard error and exit code
   // kFailureExitCode.
   [[noreturn]] void Fail(std::string_view what);
+  // The immediate exit of the start-up checks, after their message: no
+  // clean-up. Never returns.
+  [[noreturn]] void ExitAtOnce(int code);
 
   platform::Pc& pc;
   const data::IssueData& issue;
 
   // Subsystems are members here, each constructed with *this.
+  archive::Archive archive{*this};
+  archive::BackgroundStore backgroundStore{*this};
+  display::Banks banks{*this};
+  display::VideoMode videoMode{*this};
+  display::Palettes palettes{*this};
+  display::Fades fades{*this};
+  display::Retrace retrace{*this};
+  display::TextRenderer text{*this};
+  display::PictureViews pictureViews{*this};
+  menu::PointerFlags pointerFlags;
+  menu::Pointer pointer{*this};
+  menu::Buttons buttons{*this};
+  menu::Input input{*this};
+  menu::MenuPage menuPage{*this};
   music::Music music{*this};
 };
 

@@ -24,11 +24,19 @@ void SetTextMode(platform::Pc& pc) {
 }  // namespace
 
 void Program::Shutdown() {
+  music.StopMusic();
+  backgroundStore.ReleaseBackgroundStore();
   SetTextMode(pc);
   Terminate(pc, 0);
 }
 
+void Program::ExitAtOnce(int code) {
+  Terminate(pc, code);
+}
+
 void Program::Fail(std::string_view what) {
+  music.StopMusic();
+  backgroundStore.ReleaseBackgroundStore();
   SetTextMode(pc);
   std::string line = "VK#04: ";
   line.append(what);

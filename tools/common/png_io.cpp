@@ -110,18 +110,28 @@ void Write(const std::filesystem::path& path, png_image& header, const void* pix
 }  // namespace
 
 void WritePngIndexed(const std::filesystem::path& path, int width, int height,
-                     std::span<const uint8_t> indices, std::span<const uint8_t> palette) {
+                     std::span<const uint8_t> indices, std::span<const uint8_t> palette,
+                     std::span<const uint8_t> alpha) {
   if (indices.size() != static_cast<size_t>(width) * static_cast<size_t>(height) || palette.size() % 3 != 0 ||
-      palette.empty() || palette.size() > 768) {
+      palette.empty() || palette.size() > 768 || (!alpha.empty() && alpha.size() != palette.size() / 3)) {
     Fail(path, "indexed picture of inconsistent size");
   }
   png_image header{};
   header.version = PNG_IMAGE_VERSION;
   header.width = static_cast<png_uint_32>(width);
   header.height = static_cast<png_uint_32>(height);
-  header.format = PNG_FORMAT_RGB_COLORMAP;
   header.colormap_entries = static_cast<png_uint_32>(palette.size() / 3);
-  Write(path, header, indices.data(), palette.data());
+  if (alpha.empty()) {
+    header.format = PNG_FORMAT_RGB_COLORMAP;
+    Write(path, header, indices.data(), palette.data());
+    return;
+  }
+  header.format = PNG_FORMAT_RGBA_COLORMAP;
+  std::vector<uint8_t> colormap;
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    colormap.insert(colormap.end(), {palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2], alpha[i]});
+  }
+  Write(path, header, indices.data(), colormap.data());
 }
 
 void WritePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba) {

@@ -21,9 +21,11 @@ struct Image {
 // Throws std::runtime_error naming the file when it cannot be read.
 Image ReadPng(const std::filesystem::path& path);
 
-// `palette` holds up to 256 RGB triples, 8 bits per component.
+// `palette` holds up to 256 RGB triples, 8 bits per component; `alpha`, when
+// given, one alpha value per palette entry (written as tRNS).
 void WritePngIndexed(const std::filesystem::path& path, int width, int height,
-                     std::span<const uint8_t> indices, std::span<const uint8_t> palette);
+                     std::span<const uint8_t> indices, std::span<const uint8_t> palette,
+                     std::span<const uint8_t> alpha = {});
 void WritePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba);
 
 }  // namespace vk::tools

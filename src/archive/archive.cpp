@@ -1,0 +1,143 @@
+#include "archive/archive.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "main/program.h"
+
+namespace vk::archive {
+
+namespace {
+
+constexpr uint16_t kDosCreate = 0x3C00;
+constexpr uint16_t kDosOpenForReading = 0x3D00;
+constexpr uint16_t kDosClose = 0x3E00;
+constexpr uint16_t kDosRead = 0x3F00;
+constexpr uint16_t kDosWrite = 0x4000;
+constexpr uint16_t kDosSeekFromCurrent = 0x4201;
+constexpr uint16_t kDosSeekFromEnd = 0x4202;
+constexpr uint16_t kArchiveAttribute = 0x20;
+constexpr size_t kMaxFileNameBytes = 12;
+
+// A DOS name as the calls take it: zero-terminated, in a buffer of its own.
+using DosName = std::array<uint8_t, kMaxFileNameBytes + 1>;
+
+DosName MakeDosName(const char* name) {
+  DosName out{};
+  std::memcpy(out.data(), name, std::min(std::strlen(name), kMaxFileNameBytes));
+  return out;
+}
+
+std::string NameText(const DosName& name) {
+  return reinterpret_cast<const char*>(name.data());
+}
+
+bool Seek(platform::Pc& pc, uint16_t handle, uint16_t function, int32_t distance) {
+  platform::Registers r;
+  r.ax = function;
+  r.bx = handle;
+  r.cx = static_cast<uint16_t>(static_cast<uint32_t>(distance) >> 16);
+  r.dx = static_cast<uint16_t>(distance);
+  pc.Dos(r);
+  return !r.carry;
+}
+
+bool Close(platform::Pc& pc, uint16_t handle) {
+  platform::Registers r;
+  r.ax = kDosClose;
+  r.bx = handle;
+  pc.Dos(r);
+  return !r.carry;
+}
+
+}  // namespace
+
+void Archive::OpenPiece(uint32_t archiveOffset) {
+  ClosePiece();
+  platform::Pc& pc = program_.pc;
+  DosName name = MakeDosName(kProgramFileName);
+  platform::Registers r;
+  r.ax = kDosOpenForReading;
+  r.dsdx = name.data();
+  pc.Dos(r);
+  if (r.carry) program_.Fail(std::string("cannot open ") + kProgramFileName);
+  handle_ = r.ax;
+  open_ = true;
+  // A file shorter than its archive would otherwise be read from its start.
+  if (!Seek(pc, handle_, kDosSeekFromEnd, program_.issue.resources.archiveStartFromEnd)) {
+    ClosePiece();
+    program_.Fail(std::string(kProgramFileName) + " is shorter than its archive");
+  }
+  SkipForward(archiveOffset);
+}
+
+void Archive::ClosePiece() {
+  if (!open_) return;
+  open_ = false;
+  Close(program_.pc, handle_);
+}
+
+void Archive::SkipForward(uint32_t bytes) {
+  if (!open_ || Seek(program_.pc, handle_, kDosSeekFromCurrent, static_cast<int32_t>(bytes))) return;
+  ClosePiece();
+  program_.Fail("cannot move " + std::to_string(bytes) + " bytes on in " + kProgramFileName);
+}
+
+uint16_t Archive::ReadArchive(uint8_t* buffer, uint16_t count) {
+  if (!open_) return 0;
+  platform::Registers r;
+  r.ax = kDosRead;
+  r.bx = handle_;
+  r.cx = count;
+  r.dsdx = buffer;
+  program_.pc.Dos(r);
+  return r.carry ? 0 : r.ax;
+}
+
+int Archive::ExplodePiece(const std::function<void(std::span<const uint8_t>)>& write) {
+  const dcl::ReadOperation read = [this](std::span<uint8_t> buffer) -> size_t {
+    return ReadArchive(buffer.data(), static_cast<uint16_t>(std::min<size_t>(buffer.size(), UINT16_MAX)));
+  };
+  return exploder_.Explode(read, write);
+}
+
+void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
+  platform::Pc& pc = program_.pc;
+  OpenPiece(archiveOffset);
+  DosName name = MakeDosName(fileName);
+  platform::Registers r;
+  r.ax = kDosCreate;
+  r.cx = kArchiveAttribute;
+  r.dsdx = name.data();
+  pc.Dos(r);
+  if (r.carry) {
+    ClosePiece();
+    program_.Fail("cannot create " + NameText(name));
+  }
+  const uint16_t output = r.ax;
+  // On a failure the output stays open: DOS discards an unclosed new file when
+  // the program ends, so the file it would have replaced is kept whole.
+  const int result = ExplodePiece([&](std::span<const uint8_t> block) {
+    platform::Registers w;
+    w.ax = kDosWrite;
+    w.bx = output;
+    w.cx = static_cast<uint16_t>(block.size());
+    w.dsdx = const_cast<uint8_t*>(block.data());
+    pc.Dos(w);
+    if (w.carry || w.ax != block.size()) {
+      ClosePiece();
+      program_.Fail("cannot write " + NameText(name) + (w.carry ? "" : ": the disk is full"));
+    }
+  });
+  ClosePiece();
+  if (result != dcl::ExplodeOk) {
+    program_.Fail(
+        "the piece for " + NameText(name) + " at archive offset " + std::to_string(archiveOffset) +
+        " does not decode: " + std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
+  }
+  if (!Close(pc, output)) program_.Fail("cannot write " + NameText(name));
+}
+
+}  // namespace vk::archive

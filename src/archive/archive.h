@@ -1,0 +1,44 @@
+#pragma once
+// The archive at the end of the program's own file: one piece open at
+// a time, read for the decoder or extracted into a file of its own.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "archive/dcl/explode.h"
+
+namespace vk {
+class Program;
+}
+
+namespace vk::archive {
+
+inline constexpr char kProgramFileName[] = "VK#04.EXE";
+
+class Archive {
+ public:
+  explicit Archive(Program& program) : program_(program) {}
+
+  // Opens "VK#04.EXE" at the piece `archiveOffset` bytes into the archive.
+  void OpenPiece(uint32_t archiveOffset);
+  void ClosePiece();
+  // Moves the open piece's position on by `bytes`.
+  void SkipForward(uint32_t bytes);
+  // Up to `count` bytes of the open piece from its current position; a
+  // failed read gives 0.
+  uint16_t ReadArchive(uint8_t* buffer, uint16_t count);
+  // Decodes the open piece into `write`; the decoder's result code.
+  int ExplodePiece(const std::function<void(std::span<const uint8_t>)>& write);
+  // Decodes the piece into the file `fileName` (a bare DOS name), which takes
+  // the place of an existing one only once it is complete.
+  void ExtractPiece(uint32_t archiveOffset, const char* fileName);
+
+ private:
+  Program& program_;
+  uint16_t handle_ = 0;
+  bool open_ = false;
+  dcl::Exploder exploder_;
+};
+
+}  // namespace vk::archive

@@ -1,0 +1,54 @@
+#pragma once
+// The menu background in a block of extended memory: copied in once at
+// start-up, moved from there straight into the banked window on every redraw.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vk {
+class Program;
+}
+
+namespace vk::archive {
+
+inline constexpr uint16_t kBackgroundStoreKb = 302;
+inline constexpr uint32_t kBackgroundStoreBytes = kBackgroundStoreKb * 1024;  // 309,248
+inline constexpr uint32_t kBackgroundBytes = 640 * 480;
+// The pixels follow the piece's IFF chunks up to the body and its chunk header.
+inline constexpr uint32_t kBackgroundPixelsFrom = 816 + 8;
+// One read when loading, and one move when redrawing: half the video window.
+inline constexpr uint16_t kBackgroundMoveBytes = 32'768;
+inline constexpr size_t kXmsMoveRecordBytes = 16;
+
+class BackgroundStore {
+ public:
+  explicit BackgroundStore(Program& program) : program_(program) {}
+
+  // Finds the XMS driver and allocates the block, or prints why not and
+  // ends the program at once with exit code 1.
+  void SetUpBackgroundStore();
+  // SetUpBackgroundStore, then the background piece's pixels into the block.
+  void LoadBackground();
+  // The whole screen from the block, bank by bank through SwitchBank; ends
+  // on bank 0 with the bank cache invalidated, so later drawing selects its
+  // bank afresh.
+  void RedrawBackground();
+  // Frees the block, if there is one.
+  void ReleaseBackgroundStore();
+
+  [[nodiscard]] bool Allocated() const { return allocated_; }
+
+ private:
+  [[noreturn]] void ExitWithMessage(const char* cp437Message);
+  // Fills the move record and calls the driver's move.
+  void Move(uint32_t lengthBytes, uint16_t sourceHandle, uint32_t sourceOffset, uint16_t destinationHandle,
+            uint32_t destinationOffset);
+
+  Program& program_;
+  bool allocated_ = false;
+  uint16_t handle_ = 0;
+  std::array<uint8_t, kXmsMoveRecordBytes> moveRecord_{};
+};
+
+}  // namespace vk::archive

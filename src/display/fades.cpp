@@ -1,0 +1,40 @@
+#include "display/fades.h"
+
+#include "main/program.h"
+
+namespace vk::display {
+
+void Fades::FadeOut() {
+  fadePalette_ = program_.palettes.workingPalette;
+  for (int step = 0; step < kFadeSteps; ++step) {
+    for (uint8_t& value : fadePalette_) {
+      if (value != 0) --value;
+    }
+    WriteStep();
+  }
+}
+
+void Fades::FadeIn() {
+  const Palette& target = program_.palettes.workingPalette;
+  fadePalette_.fill(0);
+  for (int step = 0; step < kFadeSteps; ++step) {
+    for (size_t i = 0; i < kPaletteBytes; ++i) {
+      if (fadePalette_[i] < target[i]) ++fadePalette_[i];
+    }
+    WriteStep();
+  }
+}
+
+// One index write and three data writes per entry, as the fade steps them.
+void Fades::WriteStep() {
+  platform::Pc& pc = program_.pc;
+  for (size_t entry = 0; entry < kPaletteBytes / 3; ++entry) {
+    pc.Out8(kDacWriteIndex, static_cast<uint8_t>(entry));
+    pc.Out8(kDacData, fadePalette_[entry * 3]);
+    pc.Out8(kDacData, fadePalette_[entry * 3 + 1]);
+    pc.Out8(kDacData, fadePalette_[entry * 3 + 2]);
+  }
+  pc.Pause(kFadeStepPauseUs);
+}
+
+}  // namespace vk::display

@@ -1,0 +1,39 @@
+#pragma once
+// The fades between screens: the DAC stepped entry by entry from the
+// WorkingPalette down to black, or from black up to it, in 64 steps.
+
+#include <cstdint>
+
+#include "display/palette.h"
+
+namespace vk {
+class Program;
+}
+
+namespace vk::display {
+
+inline constexpr int kFadeSteps = 64;
+// The original waited a few turns of an empty loop after every entry; one
+// pause after each step's 256 entries stands in for them, so that a whole
+// fade lasts about 0.7 s.
+inline constexpr uint32_t kFadeStepPauseUs = 11'000;
+
+class Fades {
+ public:
+  explicit Fades(Program& program) : program_(program) {}
+
+  // DAC and FadePalette end all 0; the WorkingPalette is left as it was.
+  void FadeOut();
+  // DAC and FadePalette end equal to the WorkingPalette.
+  void FadeIn();
+
+  [[nodiscard]] const Palette& FadePalette() const { return fadePalette_; }
+
+ private:
+  void WriteStep();
+
+  Program& program_;
+  Palette fadePalette_{};
+};
+
+}  // namespace vk::display

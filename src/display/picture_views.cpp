@@ -1,0 +1,86 @@
+#include "display/picture_views.h"
+
+#include <string>
+
+#include "display/banks.h"
+#include "display/video_mode.h"
+#include "main/program.h"
+
+namespace vk::display {
+
+namespace {
+
+constexpr uint16_t kMouseHideCursor = 2;
+constexpr uint16_t kMouseReadState = 3;
+constexpr uint8_t kMouseButtonBits = 0x03;
+
+constexpr uint32_t kFrameBanks = 5;
+
+}  // namespace
+
+void PictureViews::ShowPictureWaiting(uint32_t archiveOffset) {
+  DrawPicture(archiveOffset, true);
+  HideMouseCursor();
+  program_.input.ReadEvent();
+  program_.menuPage.RebuildMenuScreen();
+  program_.pointerFlags.clickAnywhere = false;
+  program_.pointerFlags.pointerFrozen = false;
+}
+
+void PictureViews::ShowPictureTimed(uint32_t archiveOffset) {
+  DrawPicture(archiveOffset, true);
+  for (int wait = 0; wait < kTimedViewWaits; ++wait) {
+    program_.retrace.WaitFrames();
+    platform::Registers r;
+    r.ax = kMouseReadState;
+    program_.pc.MouseDriver(r);
+    if ((r.bx & kMouseButtonBits) != 0) break;
+  }
+  program_.palettes.ReadDacPalette();
+  program_.fades.FadeOut();
+  program_.videoMode.SetVideoMode(kResolution640x480);
+  program_.pointerFlags.clickAnywhere = false;
+  program_.pointerFlags.pointerFrozen = false;
+}
+
+void PictureViews::ShowPictureBackdrop(uint32_t archiveOffset) {
+  DrawPicture(archiveOffset, false);
+  HideMouseCursor();
+  program_.pointerFlags.pointerFrozen = false;
+}
+
+void PictureViews::DrawPicture(uint32_t archiveOffset, bool clickAnywhere) {
+  program_.pointerFlags.pointerFrozen = true;
+  program_.palettes.UseMenuPalette();
+  program_.fades.FadeOut();
+  program_.videoMode.ScreenOff();
+  writer_.Reset();
+  if (clickAnywhere) program_.pointerFlags.clickAnywhere = true;
+  for (uint32_t bank = 0; bank < kFrameBanks; ++bank) program_.banks.FillInBank(bank, 0, 0, kBankBytes);
+
+  DecodePiece(archiveOffset);
+
+  program_.palettes.SetDacPalette(writer_.DacPalette());
+  if (writer_.State().clearBelow350) {
+    program_.banks.ClearLinear(kPcxClearFromLine * kScreenWidth, kFrameBanks * kBankBytes);
+  }
+  program_.videoMode.ScreenOn();
+  program_.pointerFlags.saveUnderInvalid = true;
+}
+
+void PictureViews::DecodePiece(uint32_t archiveOffset) {
+  archive::Archive& archive = program_.archive;
+  archive.OpenPiece(archiveOffset);
+  const int result = archive.ExplodePiece([this](std::span<const uint8_t> block) { writer_.Write(block); });
+  archive.ClosePiece();
+  if (result != 0) program_.Fail("picture: the decompressor reported error " + std::to_string(result));
+  if (!writer_.Complete()) program_.Fail("picture: the stream is too short for its header and palette");
+}
+
+void PictureViews::HideMouseCursor() {
+  platform::Registers r;
+  r.ax = kMouseHideCursor;
+  program_.pc.MouseDriver(r);
+}
+
+}  // namespace vk::display

@@ -1,0 +1,19 @@
+#pragma once
+// A host as the runner drives it: it is made before the machine (which keeps
+// a reference to it), attached to the machine once that exists, and finished
+// when the guest has ended.
+
+#include "platform/host.h"
+#include "platform/machine_io.h"
+
+namespace vk::host {
+
+class MachineHost : public platform::Host {
+ public:
+  // `machine` outlives every later call.
+  virtual void Attach(platform::MachineIo& machine) = 0;
+  // Completes what the run wrote (a capture file); throws HostError.
+  virtual void Finish() = 0;
+};
+
+}  // namespace vk::host

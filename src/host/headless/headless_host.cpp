@@ -1,0 +1,101 @@
+#include "host/headless/headless_host.h"
+
+#include <algorithm>
+
+#include "host/common/host_error.h"
+#include "host/common/retrace.h"
+#include "host/headless/snapshot.h"
+#include "platform/termination.h"
+
+namespace vk::host {
+
+HeadlessHost::HeadlessHost(Script script, HeadlessOutputs outputs)
+    : script_(std::move(script)), outputs_(std::move(outputs)) {
+  if (!outputs_.wavFile.empty()) capture_.emplace(outputs_.wavFile);
+}
+
+void HeadlessHost::Attach(platform::MachineIo& machine) {
+  machine_ = &machine;
+}
+
+void HeadlessHost::Finish() {
+  if (capture_) capture_->Finish();
+}
+
+void HeadlessHost::Idle(uint64_t untilUs) {
+  const int refreshHz = machine_->RefreshHz();
+  const uint64_t targetUs =
+      untilUs > clockUs_ ? untilUs : std::min(clockUs_ + kPollQuantumUs, NextRetraceUs(clockUs_, refreshHz));
+  if (!quitSent_ && nextStepUs_ <= targetUs) {
+    AdvanceTo(std::max(clockUs_, nextStepUs_));
+    RunDueSteps();
+    return;
+  }
+  AdvanceTo(targetUs);
+}
+
+void HeadlessHost::AdvanceTo(uint64_t us) {
+  clockUs_ = us;
+  if (capture_) capture_->Advance(clockUs_);
+}
+
+void HeadlessHost::RunDueSteps() {
+  while (nextStepUs_ <= clockUs_) {
+    if (nextStep_ == script_.size() || script_[nextStep_].op == ScriptOp::Quit) {
+      quitSent_ = true;
+      throw platform::HostQuit{};
+    }
+    Run(script_[nextStep_++]);
+  }
+}
+
+void HeadlessHost::Run(const ScriptStep& step) {
+  switch (step.op) {
+    case ScriptOp::Move:
+      machine_->MoveMouse(step.x, step.y);
+      break;
+    case ScriptOp::Press:
+      buttons_ = static_cast<uint8_t>(buttons_ | step.button);
+      machine_->SetMouseButtons(buttons_);
+      break;
+    case ScriptOp::Release:
+      buttons_ = static_cast<uint8_t>(buttons_ & ~step.button);
+      machine_->SetMouseButtons(buttons_);
+      break;
+    case ScriptOp::Key:
+      machine_->PressKey(step.key.scanCode, step.key.ascii);
+      break;
+    case ScriptOp::Wait:
+      if (step.retraces > 0) {
+        const int refreshHz = machine_->RefreshHz();
+        nextStepUs_ = RetraceStartUs(RetraceIndex(clockUs_, refreshHz) + step.retraces, refreshHz);
+      }
+      break;
+    case ScriptOp::Snapshot:
+      TakeSnapshot(step.name);
+      break;
+    case ScriptOp::Quit:
+      break;  // RunDueSteps ends the run
+  }
+}
+
+void HeadlessHost::TakeSnapshot(const std::string& name) {
+  platform::Frame frame;
+  machine_->RenderFrame(frame);
+  WritePng(outputs_.snapshotDirectory / (name + ".png"), frame);
+  WriteText(outputs_.snapshotDirectory / (name + ".txt"), machine_->TextScreenUtf8());
+}
+
+void HeadlessHost::WarpPointer(int /*x*/, int /*y*/) {
+  // There is no pointer of the host's own to move: the script's moves are absolute.
+}
+
+void HeadlessHost::OpenAudio(const platform::AudioFormat& format, platform::AudioSource& source) {
+  if (capture_) capture_->Start(format, source, clockUs_);
+}
+
+void HeadlessHost::CloseAudio() {
+  if (capture_) capture_->Stop(clockUs_);
+}
+
+}  // namespace vk::host

@@ -1,0 +1,55 @@
+#include "host/runner.h"
+
+#include "host/common/host_error.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/snapshot.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/termination.h"
+#include "platform/virtual_pc.h"
+
+namespace vk::host {
+
+std::unique_ptr<MachineHost> MakeHost(const HostOptions& options) {
+  if (!options.headless) {
+    return std::make_unique<SdlHost>(WindowOptions{.fullscreen = options.fullscreen, .scale = options.scale});
+  }
+  Script script = options.script.empty() ? Script{} : LoadScript(options.script);
+  HeadlessOutputs outputs{.wavFile = options.wavFile};
+  if (!options.snapshotDirectory.empty()) outputs.snapshotDirectory = options.snapshotDirectory;
+  if (!options.snapshotDirectory.empty() || TakesSnapshots(script)) {
+    PrepareSnapshotDirectory(outputs.snapshotDirectory);
+  }
+  return std::make_unique<HeadlessHost>(std::move(script), std::move(outputs));
+}
+
+int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, std::ostream& errors) {
+  int code = 0;
+  try {
+    try {
+      guest(pc);
+    } catch (const platform::ProgramExit& exit) {
+      code = exit.code;
+    } catch (const platform::HostQuit&) {
+      code = 0;
+    }
+    host.Finish();
+  } catch (const HostError& e) {
+    errors << e.what() << '\n';
+    return kHostFailureExitCode;
+  }
+  return code;
+}
+
+int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& errors) {
+  try {
+    const std::unique_ptr<MachineHost> host = MakeHost(options);
+    platform::VirtualPc pc(*host, options.machine);
+    host->Attach(pc);
+    return RunOnHost(*host, pc, guest, errors);
+  } catch (const HostError& e) {
+    errors << e.what() << '\n';
+    return kHostFailureExitCode;
+  }
+}
+
+}  // namespace vk::host

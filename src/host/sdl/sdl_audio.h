@@ -1,0 +1,35 @@
+#pragma once
+// The audio device: signed 16-bit samples in the format the player asks for,
+// pulled by SDL's audio thread from the AudioSource. SDL's own drivers apply
+// (SDL_AUDIODRIVER=disk captures the real path to a file).
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/host.h"
+
+namespace vk::host {
+
+class SdlAudio {
+ public:
+  SdlAudio() = default;
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Without a device the run goes on silent, after one line on standard error.
+  void Open(const platform::AudioFormat& format, platform::AudioSource& source);
+  void Close();
+
+ private:
+  static void Pull(void* self, Uint8* stream, int lengthBytes);
+
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystemStarted_ = false;
+  platform::AudioSource* source_ = nullptr;
+  int channels_ = 2;
+  std::vector<int16_t> buffer_;  // sized at Open: the audio thread never allocates
+};
+
+}  // namespace vk::host

@@ -1,0 +1,173 @@
+#include "host/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include "host/common/host_error.h"
+#include "host/common/retrace.h"
+#include "host/sdl/sdl_keys.h"
+#include "platform/termination.h"
+
+namespace vk::host {
+namespace {
+
+uint8_t ButtonBit(Uint8 sdlButton) {
+  if (sdlButton == SDL_BUTTON_LEFT) return 1;
+  if (sdlButton == SDL_BUTTON_RIGHT) return 2;
+  return 0;
+}
+
+bool IsEnter(SDL_Scancode scancode) {
+  return scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) throw HostError(std::string("cannot start SDL: ") + SDL_GetError());
+  video_ = std::make_unique<SdlVideo>(options);
+  SDL_StopTextInput();
+  startTicks_ = SDL_GetPerformanceCounter();
+}
+
+SdlHost::~SdlHost() {
+  audio_.Close();
+  video_.reset();
+  SDL_Quit();
+}
+
+void SdlHost::Attach(platform::MachineIo& machine) {
+  machine_ = &machine;
+}
+
+uint64_t SdlHost::WallUs() const {
+  const uint64_t ticks = SDL_GetPerformanceCounter() - startTicks_;
+  const uint64_t perSecond = SDL_GetPerformanceFrequency();
+  return ticks / perSecond * kMicrosecondsPerSecond + ticks % perSecond * kMicrosecondsPerSecond / perSecond;
+}
+
+uint64_t SdlHost::NowUs() {
+  return WallUs() + aheadUs_;
+}
+
+void SdlHost::Idle(uint64_t untilUs) {
+  uint64_t nowUs = NowUs();
+  if (quitSent_) {
+    // Nobody watches any more: time passes at once.
+    aheadUs_ += untilUs > nowUs ? untilUs - nowUs : kPollSleepUs;
+    return;
+  }
+  if (untilUs <= nowUs) {
+    const bool pollingHard = nowUs - lastPollUs_ < kPollSleepUs;
+    PumpEvents(pollingHard ? kPollSleepUs : 0);
+    ShowFrameIfDue();
+    lastPollUs_ = NowUs();
+  } else {
+    for (; nowUs < untilUs; nowUs = NowUs()) {
+      const uint64_t wakeUs = std::min(untilUs, NextRetraceUs(nowUs, machine_->RefreshHz()));
+      PumpEvents(wakeUs - std::min(wakeUs, nowUs));
+      ShowFrameIfDue();
+      if (closeRequested_) break;
+    }
+  }
+  if (closeRequested_) {
+    quitSent_ = true;
+    throw platform::HostQuit{};
+  }
+  ApplyButtonChange();
+}
+
+void SdlHost::ApplyButtonChange() {
+  if (buttonChanges_.empty()) return;
+  const uint64_t nowUs = NowUs();
+  if (buttonsChangedUs_ && nowUs - *buttonsChangedUs_ < kButtonHoldUs) return;
+  buttonsChangedUs_ = nowUs;
+  machine_->SetMouseButtons(buttonChanges_.front());
+  buttonChanges_.pop_front();
+}
+
+void SdlHost::PumpEvents(uint64_t waitUs) {
+  SDL_Event event;
+  const auto waitMs = static_cast<int>(waitUs / 1000);
+  if (waitMs > 0) {
+    if (SDL_WaitEventTimeout(&event, waitMs) != 0) Handle(event);
+  } else if (waitUs > 0) {
+    std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
+  }
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+}
+
+void SdlHost::ShowFrameIfDue() {
+  const uint64_t retrace = RetraceIndex(NowUs(), machine_->RefreshHz());
+  if (retrace == shownRetrace_) return;
+  shownRetrace_ = retrace;
+  machine_->RenderFrame(frame_);
+  video_->Show(frame_);
+}
+
+void SdlHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      video_->Invalidate();
+      break;
+    case SDL_KEYDOWN:
+      HandleKey(event.key);
+      break;
+    case SDL_MOUSEMOTION:
+      HandleMotion(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const uint8_t bit = ButtonBit(event.button.button);
+      if (bit == 0) break;
+      HandleMotion(event.button.x, event.button.y);
+      buttons_ = static_cast<uint8_t>(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
+      buttonChanges_.push_back(buttons_);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  if (IsEnter(scancode) && (key.keysym.mod & KMOD_ALT) != 0) {
+    if (key.repeat == 0) video_->ToggleFullscreen();
+    return;
+  }
+  if (const auto stroke = KeystrokeForSdl(scancode, key.keysym.mod)) {
+    machine_->PressKey(stroke->scanCode, stroke->ascii);
+  }
+}
+
+void SdlHost::HandleMotion(int x, int y) {
+  x = std::clamp(x, 0, kLogicalWidth - 1);
+  y = std::clamp(y, 0, kLogicalHeight - 1);
+  if (pointer_ && pointer_->x == x && pointer_->y == y) return;
+  pointer_ = SDL_Point{x, y};
+  machine_->MoveMouse(x, y);
+}
+
+void SdlHost::WarpPointer(int x, int y) {
+  // The machine's pointer is there now, so the motion the warp makes is
+  // no move.
+  pointer_ = SDL_Point{x, y};
+  video_->WarpPointer(x, y);
+}
+
+void SdlHost::OpenAudio(const platform::AudioFormat& format, platform::AudioSource& source) {
+  audio_.Open(format, source);
+}
+
+void SdlHost::CloseAudio() {
+  audio_.Close();
+}
+
+}  // namespace vk::host

@@ -1,0 +1,70 @@
+#pragma once
+// The host a user sees: a window, the mouse and keyboard, the sound device
+// and the wall clock.
+//
+// Idle pumps SDL's events and shows a frame whenever a retrace of the
+// current mode has begun since the last one. It sleeps in SDL's event wait
+// until `untilUs`; a plain poll sleeps too (kPollSleepUs) when the last one
+// was less than that ago, so the program's polling loops stay near idle.
+// Each mouse button state lasts at least kButtonHoldUs for the machine, so
+// a click shorter than the program's polls (a press and release in one
+// batch of events) is still seen. Closing the window throws HostQuit once; after it the clock runs ahead of
+// the wall clock wherever the machine waits, so the orderly exit is instant.
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "host/common/machine_host.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_video.h"
+
+namespace vk::host {
+
+inline constexpr uint64_t kPollSleepUs = 1000;
+inline constexpr uint64_t kButtonHoldUs = 20'000;
+
+class SdlHost final : public MachineHost {
+ public:
+  // Throws HostError when no window can be made.
+  explicit SdlHost(const WindowOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void Attach(platform::MachineIo& machine) override;
+  void Finish() override {}
+
+  uint64_t NowUs() override;
+  void Idle(uint64_t untilUs) override;
+  void WarpPointer(int x, int y) override;
+  void OpenAudio(const platform::AudioFormat& format, platform::AudioSource& source) override;
+  void CloseAudio() override;
+
+ private:
+  [[nodiscard]] uint64_t WallUs() const;
+  // Waits up to `us` for an event; handles everything pending.
+  void PumpEvents(uint64_t waitUs);
+  void Handle(const SDL_Event& event);
+  void HandleKey(const SDL_KeyboardEvent& key);
+  void HandleMotion(int x, int y);
+  void ShowFrameIfDue();
+  void ApplyButtonChange();
+
+  platform::MachineIo* machine_ = nullptr;
+  std::unique_ptr<SdlVideo> video_;
+  SdlAudio audio_;
+  uint64_t startTicks_ = 0;
+  uint64_t aheadUs_ = 0;  // how far the clock runs ahead of the wall clock after a quit
+  uint64_t lastPollUs_ = 0;
+  uint64_t shownRetrace_ = ~uint64_t{0};
+  platform::Frame frame_;
+  uint8_t buttons_ = 0;
+  std::deque<uint8_t> buttonChanges_;  // not yet given to the machine
+  std::optional<uint64_t> buttonsChangedUs_;
+  std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put
+  bool closeRequested_ = false;
+  bool quitSent_ = false;
+};
+
+}  // namespace vk::host

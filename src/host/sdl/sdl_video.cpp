@@ -1,0 +1,122 @@
+#include "host/sdl/sdl_video.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "host/common/host_error.h"
+
+namespace vk::host {
+namespace {
+
+constexpr int kMaxDefaultScale = 3;
+// Room for a title bar and borders around the client area.
+constexpr int kWindowFrameAllowance = 64;
+
+[[noreturn]] void FailSdl(const char* what) {
+  throw HostError(std::string(what) + ": " + SDL_GetError());
+}
+
+bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
+  return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
+}
+
+}  // namespace
+
+int FittingScale(int usableWidth, int usableHeight) {
+  const int byWidth = usableWidth / kLogicalWidth;
+  const int byHeight = (usableHeight - kWindowFrameAllowance) / kLogicalHeight;
+  return std::clamp(std::min(byWidth, byHeight), 1, kMaxDefaultScale);
+}
+
+SdlVideo::SdlVideo(const WindowOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailSdl("cannot start SDL's video");
+  int scale = options.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{};
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FittingScale(usable.w, usable.h) : 1;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             scale * kLogicalWidth, scale * kLogicalHeight, flags);
+  if (window_ == nullptr) FailSdl("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, kLogicalWidth, kLogicalHeight);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) FailSdl("cannot draw into the window");
+  SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+}
+
+SdlVideo::~SdlVideo() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlVideo::Show(const platform::Frame& frame) {
+  if (!stale_ && SameFrame(frame, shown_)) return;
+  stale_ = false;
+  shown_ = frame;
+  SDL_RenderClear(renderer_);
+  if (frame.width > 0 && frame.height > 0 &&
+      frame.pixels.size() >= static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height)) {
+    Upload(frame);
+    // The whole logical area: every mode shows at 4:3.
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlVideo::Upload(const platform::Frame& frame) {
+  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.width, frame.height);
+    if (texture_ == nullptr) FailSdl("cannot make the screen texture");
+    textureWidth_ = frame.width;
+    textureHeight_ = frame.height;
+  }
+  std::array<Uint32, 256> colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = 0xFF000000u | (Uint32{frame.palette[3 * i]} << 16) |
+                 (Uint32{frame.palette[3 * i + 1]} << 8) | Uint32{frame.palette[3 * i + 2]};
+  }
+  void* locked = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(texture_, nullptr, &locked, &pitchBytes) != 0)
+    FailSdl("cannot fill the screen texture");
+  std::vector<Uint32> row(static_cast<size_t>(frame.width));
+  for (int y = 0; y < frame.height; ++y) {
+    const uint8_t* source = frame.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
+    std::transform(source, source + frame.width, row.begin(),
+                   [&colours](uint8_t index) { return colours[index]; });
+    std::memcpy(static_cast<uint8_t*>(locked) + static_cast<ptrdiff_t>(y) * pitchBytes, row.data(),
+                row.size() * sizeof(Uint32));
+  }
+  SDL_UnlockTexture(texture_);
+}
+
+void SdlVideo::ToggleFullscreen() {
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  stale_ = true;
+}
+
+void SdlVideo::WarpPointer(int x, int y) {
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
+  int windowX = 0;
+  int windowY = 0;
+  // The centre of the logical pixel, so the way back lands on the same one.
+  SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &windowX,
+                            &windowY);
+  SDL_WarpMouseInWindow(window_, windowX, windowY);
+}
+
+}  // namespace vk::host

@@ -1,0 +1,61 @@
+#pragma once
+// The window: the machine's frame at 640 x 480 logical pixels, every mode
+// stretched to that 4:3 area, scaled by whole numbers with nearest
+// filtering.
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/machine_io.h"
+
+namespace vk::host {
+
+inline constexpr int kLogicalWidth = 640;
+inline constexpr int kLogicalHeight = 480;
+inline constexpr const char* kWindowTitle = "VELKOR DISK NEWS#04";
+
+struct WindowOptions {
+  bool fullscreen = false;
+  int scale = 0;  // client pixels per logical pixel; 0: what fits the desktop
+};
+
+// The largest whole scale, at most 3, at which a window with its frame fits
+// into a desktop area of usableWidth x usableHeight; at least 1.
+[[nodiscard]] int FittingScale(int usableWidth, int usableHeight);
+
+class SdlVideo {
+ public:
+  // Throws HostError when no window can be made.
+  explicit SdlVideo(const WindowOptions& options);
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  // Shows `frame` if it differs from the one shown, or always after the
+  // window was exposed, resized or switched.
+  void Show(const platform::Frame& frame);
+  void ToggleFullscreen();
+  // The next Show presents even an unchanged frame.
+  void Invalidate() { stale_ = true; }
+  // Logical pixel -> window pixel, and the pointer moved there (only while
+  // the window has the keyboard focus: it never grabs a pointer from
+  // elsewhere).
+  void WarpPointer(int x, int y);
+  [[nodiscard]] Uint32 WindowId() const { return SDL_GetWindowID(window_); }
+
+ private:
+  void Upload(const platform::Frame& frame);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  platform::Frame shown_;
+  bool stale_ = true;
+};
+
+}  // namespace vk::host

@@ -1,0 +1,113 @@
+#include "host/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/common/host_error.h"
+#include "host/headless/headless_host.h"
+#include "platform/termination.h"
+#include "platform/virtual_pc.h"
+
+namespace vk::host {
+namespace {
+
+// A host whose finish can fail, around the headless one.
+class FinishingHost final : public MachineHost {
+ public:
+  explicit FinishingHost(bool finishFails) : finishFails_(finishFails) {}
+  void Attach(platform::MachineIo& machine) override { inner_.Attach(machine); }
+  void Finish() override {
+    if (finishFails_) throw HostError("cannot write the audio capture x.wav");
+  }
+  uint64_t NowUs() override { return inner_.NowUs(); }
+  void Idle(uint64_t untilUs) override { inner_.Idle(untilUs); }
+  void WarpPointer(int x, int y) override { inner_.WarpPointer(x, y); }
+  void OpenAudio(const platform::AudioFormat& format, platform::AudioSource& source) override {
+    inner_.OpenAudio(format, source);
+  }
+  void CloseAudio() override { inner_.CloseAudio(); }
+
+ private:
+  HeadlessHost inner_{Script{}, HeadlessOutputs{}};
+  bool finishFails_;
+};
+
+int ExitCodeOf(const Guest& guest, std::string& errors, bool finishFails = false) {
+  FinishingHost host(finishFails);
+  std::ostringstream messages;
+  platform::VirtualPc pc(host, {.messages = &messages});
+  host.Attach(pc);
+  std::ostringstream err;
+  const int code = RunOnHost(host, pc, guest, err);
+  errors = err.str();
+  return code;
+}
+
+TEST(Runner, TheGuestsEndGivesTheExitCode) {
+  std::string errors;
+  EXPECT_EQ(ExitCodeOf([](platform::Pc&) { throw platform::ProgramExit{1}; }, errors), 1);
+  EXPECT_EQ(ExitCodeOf(
+                [](platform::Pc& pc) {
+                  platform::Registers r;
+                  r.ax = 0x4C02;
+                  pc.Dos(r);
+                },
+                errors),
+            2);
+  EXPECT_EQ(ExitCodeOf([](platform::Pc&) {}, errors), 0);
+  // The empty script closes the "window" at the first poll.
+  EXPECT_EQ(ExitCodeOf(
+                [](platform::Pc& pc) {
+                  for (;;) pc.Pause(1000);
+                },
+                errors),
+            0);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(Runner, AHostFailureIsExitCodeThreeWithItsMessage) {
+  std::string errors;
+  EXPECT_EQ(ExitCodeOf([](platform::Pc&) { throw platform::ProgramExit{0}; }, errors, true),
+            kHostFailureExitCode);
+  EXPECT_EQ(errors, "cannot write the audio capture x.wav\n");
+}
+
+class TempDir {
+ public:
+  TempDir() : path_(std::filesystem::temp_directory_path() / ("vk-runner-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(Runner, BadScriptOrSnapshotFolderStopsTheRunBeforeTheGuest) {
+  TempDir dir;
+  std::ofstream(dir.path() / "bad.vks") << "wait 1\njump 3\n";
+  std::ofstream(dir.path() / "shots.vks") << "snapshot a\n";
+  std::ofstream(dir.path() / "file") << "x";
+  bool started = false;
+  const Guest guest = [&started](platform::Pc&) { started = true; };
+
+  HostOptions options{.headless = true, .script = dir.path() / "bad.vks"};
+  std::ostringstream err;
+  EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
+  EXPECT_EQ(err.str(), (dir.path() / "bad.vks").string() + ":2: unknown command 'jump'\n");
+
+  options.script = dir.path() / "shots.vks";
+  options.snapshotDirectory = dir.path() / "file" / "shots";
+  err.str("");
+  EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
+  EXPECT_NE(err.str().find((dir.path() / "file" / "shots").string()), std::string::npos) << err.str();
+  EXPECT_FALSE(started);
+}
+
+}  // namespace
+}  // namespace vk::host

@@ -1,0 +1,159 @@
+// The window host on SDL's dummy video driver: events go in through SDL's
+// queue, and what comes out is what the machine was fed.
+#include "host/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "fake_machine.h"
+#include "platform/termination.h"
+
+namespace vk::host {
+namespace {
+
+using testing::FakeMachine;
+using testing::InputEvent;
+using Kind = InputEvent::Kind;
+
+TEST(FittingScale, TakesTheLargestWholeScaleThatFits) {
+  const struct {
+    int width, height, scale;
+  } cases[] = {{800, 600, 1},   {1366, 768, 1},  {1920, 1080, 2}, {1920, 1040, 2},
+               {2560, 1440, 2}, {3840, 2160, 3}, {7680, 4320, 3}, {300, 200, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(FittingScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  SdlHostTest() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host_ = std::make_unique<SdlHost>(WindowOptions{.scale = 1});
+    machine_ = std::make_unique<FakeMachine>(*host_);
+    machine_->frame = {.width = 640, .height = 480, .pixels = std::vector<uint8_t>(640 * 480, 1)};
+    host_->Attach(*machine_);
+  }
+
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+  static void PushKey(SDL_Scancode scancode, Uint16 modifiers) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = modifiers;
+    Push(event);
+  }
+
+  std::unique_ptr<SdlHost> host_;
+  std::unique_ptr<FakeMachine> machine_;
+};
+
+TEST_F(SdlHostTest, FeedsKeysButAltEnterTogglesFullscreen) {
+  PushKey(SDL_SCANCODE_A, KMOD_LSHIFT);
+  PushKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+  PushKey(SDL_SCANCODE_ESCAPE, KMOD_NONE);
+  host_->Idle(0);
+  ASSERT_EQ(machine_->input.size(), 2u);
+  EXPECT_EQ(machine_->input[0].a, 0x1E);
+  EXPECT_EQ(machine_->input[0].b, 'A');
+  EXPECT_EQ(machine_->input[1].a, 0x01);
+}
+
+TEST_F(SdlHostTest, FeedsTheMouseInLogicalPixelsAndEveryButtonChange) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 700;  // beyond the right edge
+  motion.motion.y = 100;
+  Push(motion);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_RIGHT;
+  press.button.x = 10;
+  press.button.y = 20;
+  Push(press);
+  press.type = SDL_MOUSEBUTTONUP;
+  Push(press);
+  host_->Idle(0);
+  // The press lasts for the machine, however quick the click was.
+  ASSERT_EQ(machine_->input.size(), 3u);
+  EXPECT_EQ(machine_->input[2], (InputEvent{Kind::Buttons, machine_->input[2].atUs, 2, 0}));
+  host_->Idle(0);
+  EXPECT_EQ(machine_->input.size(), 3u);
+  host_->Idle(host_->NowUs() + kButtonHoldUs);
+  host_->WarpPointer(300, 200);
+  motion.motion.x = 300;  // the warp's own motion
+  motion.motion.y = 200;
+  Push(motion);
+  host_->Idle(0);
+  ASSERT_EQ(machine_->input.size(), 4u);
+  EXPECT_EQ(machine_->input[0].kind, Kind::Move);
+  EXPECT_EQ(machine_->input[0].a, 639);
+  EXPECT_EQ(machine_->input[1].a, 10);
+  EXPECT_EQ(machine_->input[1].b, 20);
+  EXPECT_EQ(machine_->input[2].kind, Kind::Buttons);
+  EXPECT_EQ(machine_->input[2].a, 2);
+  EXPECT_EQ(machine_->input[3].a, 0);
+}
+
+TEST_F(SdlHostTest, ClosingQuitsOnceAndThenTimeRunsFree) {
+  host_->Idle(0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_THROW(host_->Idle(0), platform::HostQuit);
+  const uint64_t untilUs = host_->NowUs() + 3'600'000'000u;  // an hour
+  EXPECT_NO_THROW(host_->Idle(untilUs));
+  EXPECT_GE(host_->NowUs(), untilUs);
+  const uint64_t before = host_->NowUs();
+  EXPECT_NO_THROW(host_->Idle(0));
+  EXPECT_GE(host_->NowUs(), before + kPollSleepUs);
+}
+
+TEST_F(SdlHostTest, IdleWaitsUntilItsTime) {
+  const uint64_t untilUs = host_->NowUs() + 30'000;
+  host_->Idle(untilUs);
+  EXPECT_GE(host_->NowUs(), untilUs);
+}
+
+class StereoRamp final : public platform::AudioSource {
+ public:
+  void Render(int16_t* interleaved, size_t frames) override {
+    for (size_t i = 0; i < frames * 2; ++i) interleaved[i] = next_++;
+  }
+
+ private:
+  int16_t next_ = 1;
+};
+
+TEST(SdlAudio, PlaysTheRequestedFormatThroughSdl) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("vk-disk-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  StereoRamp source;
+  {
+    SdlAudio audio;
+    audio.Open({.rateHz = 22050, .channels = 2}, source);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    audio.Close();
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  // SDL writes silence until the device is unpaused; the ramp follows.
+  std::vector<int16_t> samples;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    samples.push_back(static_cast<int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+  const auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+  ASSERT_GE(samples.end() - first, 1000);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(first[i], i + 1) << i;
+}
+
+}  // namespace
+}  // namespace vk::host

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# vksmoke in a real SDL window under Xvfb, seen as a user sees it: the
+# screenshot must show all five banks and the marker in the palette's exact
+# colours; a click ends the pattern, a key the message, and it exits 0.
+#   sdl_window_smoke.sh VKSMOKE WORK_DIR
+set -euo pipefail
+vksmoke=$1
+work=$2
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
+  exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+xvfb_pid=""
+smoke_pid=""
+cleanup() {
+  [[ -n $smoke_pid ]] && kill "$smoke_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [[ -f smoke.err ]] && sed 's/^/vksmoke: /' smoke.err
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.log &
+xvfb_pid=$!
+wait_for 100 test -s display || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 display)"
+
+SDL_AUDIODRIVER=dummy "$vksmoke" --scale 1 >smoke.out 2>smoke.err &
+smoke_pid=$!
+
+find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
+wait_for 100 find_window || fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH == 640 && $HEIGHT == 480 ]] || fail "window is ${WIDTH}x$HEIGHT, not 640x480"
+
+# Pixels of the window, logical (x, y), as RRGGBB.
+declare -A expected=(
+  ["10,10"]=FF0000     # bank 0
+  ["255,102"]=FF0000   # bank 0's last byte
+  ["256,102"]=00FF00   # bank 1's first
+  ["10,150"]=00FF00    # bank 1
+  ["10,250"]=0000FF    # bank 2
+  ["10,350"]=FFFF00    # bank 3
+  ["10,450"]=FF00FF    # bank 4
+  ["639,479"]=FF00FF   # the last pixel
+  ["320,5"]=FFFFFF     # the marker, in bank 0
+  ["320,470"]=FFFFFF   # and in bank 4
+  ["321,470"]=FF00FF
+)
+points=("${!expected[@]}")
+format=""
+for p in "${points[@]}"; do
+  format+="%[hex:p{$((X + ${p%,*})),$((Y + ${p#*,}))}] "
+done
+pattern_shown() {
+  /usr/bin/import -window root shot.png 2>/dev/null || return 1
+  read -r -a got <<<"$(/usr/bin/convert shot.png -format "$format" info:)"
+  [[ ${got[0]:0:6} == "${expected[${points[0]}]}" ]]
+}
+wait_for 100 pattern_shown || fail "the pattern never showed"
+# Let a second frame settle, then compare every point.
+sleep 0.2
+pattern_shown || true
+for i in "${!points[@]}"; do
+  p=${points[$i]}
+  [[ ${got[$i]:0:6} == "${expected[$p]}" ]] || fail "pixel ($p) is ${got[$i]}, expected ${expected[$p]}"
+done
+echo "pattern: all five banks and the marker in their colours"
+
+xdotool mousemove --window "$window" 100 100 click 1
+message_shown() { grep -q "ended by a click" smoke.err; }
+wait_for 50 message_shown || fail "the click did not end the pattern"
+xdotool key --window "$window" Return
+
+status=0
+wait "$smoke_pid" || status=$?
+smoke_pid=""
+[[ $status == 0 ]] || fail "vksmoke exited with $status"
+echo "vksmoke exited 0"
