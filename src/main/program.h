@@ -33,6 +33,9 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  // The magazine from start-up to the user's exit. Leaves through Shutdown,
+  // Fail or ExitAtOnce.
+  void Run();
   // The one orderly way out: exit code 0. Never returns.
   [[noreturn]] void Shutdown();
   // What the original ended silently through Shutdown: the same screen
