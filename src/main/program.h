@@ -51,7 +51,6 @@ class Program {
   platform::Pc& pc;
   const data::IssueData& issue;
 
-
   // Subsystems are members here, each constructed with *this.
   archive::Archive archive{*this};
   archive::BackgroundStore backgroundStore{*this};
