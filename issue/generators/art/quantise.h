@@ -1,0 +1,42 @@
+#pragma once
+// Reduces a painted picture to the palette of a 256-colour screen. Colours
+// are chosen in the DAC's 6 bits a component, since that is all the screen
+// shows of them.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "grid.h"
+
+namespace vk::art {
+
+struct DacColour {
+  uint8_t r = 0;
+  uint8_t g = 0;
+  uint8_t b = 0;
+};
+
+struct PalettedImage {
+  IndexedImage pixels;
+  std::vector<DacColour> palette;  // up to 256 entries
+};
+
+struct QuantiseOptions {
+  int colours = 256;
+  float ditherStrength = 0.75f;  // share of the error diffused to the neighbours
+};
+
+PalettedImage Quantise(const RgbImage& image, const QuantiseOptions& options = {});
+
+// As Quantise, but the pixels where `group` is nonzero get palette entries of
+// their own, `groupColours` of them from index 256 - groupColours; the other
+// pixels use the entries below.
+PalettedImage QuantiseGrouped(const RgbImage& image, const Grid<uint8_t>& group, int groupColours,
+                              const QuantiseOptions& options = {});
+
+// Maps every pixel to its nearest entry of a fixed palette, error diffusion as above.
+IndexedImage MapToPalette(const RgbImage& image, const std::vector<DacColour>& palette,
+                          const std::vector<bool>& usable, float ditherStrength);
+
+}  // namespace vk::art
