@@ -10,8 +10,4 @@ void ViewArticle(Program& program) {
   program.menuPage.DrawMenuPage();
 }
 
-void MusicMenu(Program& program) {
-  program.pictureViews.ShowPictureWaiting(program.issue.resources.musicMenuPicture);
-}
-
 }  // namespace vk::standins

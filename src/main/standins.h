@@ -1,7 +1,6 @@
 #pragma once
-// Stand-ins for the steps other subsystems bring: the article reader and the
-// music menu. Each does the least that lets the menu run, and goes when its
-// subsystem takes over the call.
+// Stand-ins for the article reader's two steps: each does the least that
+// lets the menu run, and goes when the reader takes over the call.
 
 #include "menu/menu_item.h"
 
@@ -15,7 +14,5 @@ namespace vk::standins {
 void LoadArticle(Program& program, const menu::MenuItem& article);
 // For ViewArticle: straight back to the menu page.
 void ViewArticle(Program& program);
-// For MusicMenu: its picture until a click, then the menu rebuilt.
-void MusicMenu(Program& program);
 
 }  // namespace vk::standins
