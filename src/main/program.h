@@ -14,11 +14,13 @@
 #include "display/retrace.h"
 #include "display/text_renderer.h"
 #include "display/video_mode.h"
+#include "main/menu_loop.h"
 #include "menu/buttons.h"
 #include "menu/input.h"
 #include "menu/menu_page.h"
 #include "menu/pointer.h"
 #include "menu/pointer_flags.h"
+#include "menu/save_mode.h"
 #include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
@@ -33,6 +35,9 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  // Starts in the original's order and runs the menu; ends only through
+  // Shutdown, Fail or ExitAtOnce.
+  [[noreturn]] void Run();
   // The one orderly way out: exit code 0. Never returns.
   [[noreturn]] void Shutdown();
   // What the original ended silently through Shutdown: the same screen
@@ -45,6 +50,7 @@ class Program {
 
   platform::Pc& pc;
   const data::IssueData& issue;
+
 
   // Subsystems are members here, each constructed with *this.
   archive::Archive archive{*this};
@@ -61,7 +67,14 @@ class Program {
   menu::Buttons buttons{*this};
   menu::Input input{*this};
   menu::MenuPage menuPage{*this};
+  menu::SaveMode saveMode{*this};
   music::Music music{*this};
+  MenuLoop menuLoop{*this};
+
+ private:
+  // Shutdown's steps before the exit: the fade, the music, the extended
+  // memory and the text mode.
+  void CloseDown();
 };
 
 }  // namespace vk
