@@ -18,10 +18,6 @@ void LoadSettings(Program& program) {
   program.music.musicEnabled = 0;
 }
 
-void LoadArticle(Program&, const menu::MenuItem&) {}
-
-void ViewArticle(Program& program) { program.menuPage.DrawMenuPage(); }
-
 void MusicMenu(Program& program) {
   program.pictureViews.ShowPictureWaiting(program.issue.resources.musicMenuPicture);
 }

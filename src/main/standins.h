@@ -1,9 +1,7 @@
 #pragma once
 // Stand-ins for the steps other subsystems bring: the settings and first-run
-// setup, the article reader and the music menu. Each does the least that
-// lets the menu run, and goes when its subsystem takes over the call.
-
-#include "menu/menu_item.h"
+// setup and the music menu. Each does the least that lets the menu run, and
+// goes when its subsystem takes over the call.
 
 namespace vk {
 class Program;
@@ -13,10 +11,6 @@ namespace vk::standins {
 
 // For LoadSettings: the VESA method and its mode words, music off.
 void LoadSettings(Program& program);
-// For LoadArticle: nothing is loaded.
-void LoadArticle(Program& program, const menu::MenuItem& article);
-// For ViewArticle: straight back to the menu page.
-void ViewArticle(Program& program);
 // For MusicMenu: its picture until a click, then the menu rebuilt.
 void MusicMenu(Program& program);
 
