@@ -1,6 +1,6 @@
 #include "display/video_mode.h"
 #include "main/program.h"
-#include "main/standins.h"
+#include "main/settings.h"
 
 namespace vk {
 
@@ -20,7 +20,7 @@ void Program::Run() {
     r.ax = kDosResizeBlock;
     r.bx = kProgramParagraphs;
     pc.Dos(r);
-    standins::LoadSettings(*this);
+    LoadSettings(*this);
     backgroundStore.LoadBackground();
     videoMode.SetVideoMode(display::kResolution640x480);
     input.InitMouse();

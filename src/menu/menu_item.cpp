@@ -18,7 +18,8 @@ uint32_t Le(std::span<const uint8_t> bytes, size_t at, int count) {
 
 MenuItem MenuEntry(const data::IssueData& issue, uint16_t page, uint8_t row) {
   const size_t index = static_cast<size_t>(page) * data::kMenuEntriesPerPage + row;
-  const auto item = std::span<const uint8_t>(issue.menuTable).subspan(index * data::kMenuItemBytes, data::kMenuItemBytes);
+  const auto item =
+      std::span<const uint8_t>(issue.menuTable).subspan(index * data::kMenuItemBytes, data::kMenuItemBytes);
   return {item.first<kTitleBytes>(), item[kKindAt], Le(item, kPieceAt, 4),
           static_cast<uint16_t>(Le(item, kPictureBaseAt, 2))};
 }
