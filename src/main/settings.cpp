@@ -13,8 +13,6 @@ namespace vk {
 namespace {
 
 constexpr char kSettingsFile[] = "VELKOR#4.CFG";
-constexpr char kModule1File[] = "VELKORM1.MOD";
-constexpr char kModule2File[] = "VELKORM2.MOD";
 
 constexpr uint16_t kDosCreate = 0x3C00;
 constexpr uint16_t kDosOpenForReading = 0x3D00;
@@ -77,8 +75,8 @@ void CheckVga(Program& program) {
 void UnpackModules(Program& program) {
   SetTextMode(program.pc);
   PrintString(program.pc, "\r\nUnpacking MODULES....");
-  program.archive.ExtractPiece(program.issue.resources.module1, kModule1File);
-  program.archive.ExtractPiece(program.issue.resources.module2, kModule2File);
+  program.archive.ExtractPiece(program.issue.resources.module1, music::kModule1File);
+  program.archive.ExtractPiece(program.issue.resources.module2, music::kModule2File);
   PrintString(program.pc, " OK!\r\n");
 }
 
@@ -164,9 +162,9 @@ void FirstRunSetup(Program& program) {
   WriteSettings(program);
 }
 
-// The stored record, or nothing when the file is missing or too short to be
-// a record of ours: the setup then runs again rather than start on the
-// unusable video mode that the missing bytes would give.
+// The stored record, or nothing when the file is missing or cannot be a
+// record of ours (too short, or a chipset beyond the table): the setup then
+// runs again rather than start on an unusable video mode.
 bool ReadSettings(Program& program, ConfigRecord& record) {
   const DosFile file = OpenForReading(program.pc, kSettingsFile);
   if (!file.open) return false;
@@ -181,7 +179,7 @@ bool ReadSettings(Program& program, ConfigRecord& record) {
   Close(program.pc, file);
   if (!whole) return false;
   record = UnpackConfigRecord(bytes);
-  return true;
+  return record.chipsetId < display::kChipsetCount;
 }
 
 }  // namespace
@@ -195,7 +193,8 @@ void LoadSettings(Program& program) {
   ApplyRecord(program, record);
   program.music.musicPlaying = 0;
   CheckVga(program);
-  if (!FileExists(program.pc, kModule1File) || !FileExists(program.pc, kModule2File)) UnpackModules(program);
+  if (!FileExists(program.pc, music::kModule1File) || !FileExists(program.pc, music::kModule2File))
+    UnpackModules(program);
 }
 
 }  // namespace vk

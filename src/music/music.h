@@ -11,6 +11,10 @@ class Program;
 
 namespace vk::music {
 
+// The two modules as the first run unpacks them beside the program.
+inline constexpr char kModule1File[] = "VELKORM1.MOD";
+inline constexpr char kModule2File[] = "VELKORM2.MOD";
+
 class Music {
  public:
   explicit Music(Program& program) : program_(program) {}

@@ -88,7 +88,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-TEST(Runner, BadScriptOrSnapshotFolderStopsTheRunBeforeTheGuest) {
+TEST(Runner, BadScriptSnapshotFolderOrCaptureStopsTheRunBeforeTheGuest) {
   TempDir dir;
   std::ofstream(dir.path() / "bad.vks") << "wait 1\njump 3\n";
   std::ofstream(dir.path() / "shots.vks") << "snapshot a\n";
@@ -106,6 +106,12 @@ TEST(Runner, BadScriptOrSnapshotFolderStopsTheRunBeforeTheGuest) {
   err.str("");
   EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
   EXPECT_NE(err.str().find((dir.path() / "file" / "shots").string()), std::string::npos) << err.str();
+
+  options.snapshotDirectory = dir.path();
+  options.wavFile = dir.path() / "file" / "out.wav";
+  err.str("");
+  EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
+  EXPECT_EQ(err.str(), "cannot create the audio capture " + options.wavFile.string() + "\n");
   EXPECT_FALSE(started);
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# vksmoke in a real SDL window under Xvfb, seen as a user sees it: the
-# screenshot must show all five banks and the marker in the palette's exact
-# colours; a click ends the pattern, a key the message, and it exits 0.
+# vksmoke in a real SDL window under Xvfb, seen as a user sees it: at scales
+# 1 and 2 the window has exactly 640 x 480 times the scale client pixels and
+# the screenshot shows all five banks and the marker in the palette's exact
+# colours, whole blocks of them; a click or a key ends the pattern, a key the
+# message, and it exits 0.
 #   sdl_window_smoke.sh VKSMOKE WORK_DIR
 set -euo pipefail
 vksmoke=$1
@@ -42,18 +44,10 @@ wait_for() {
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.log &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>display 2>xvfb.log &
 xvfb_pid=$!
 wait_for 100 test -s display || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 display)"
-
-SDL_AUDIODRIVER=dummy "$vksmoke" --scale 1 >smoke.out 2>smoke.err &
-smoke_pid=$!
-
-find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
-wait_for 100 find_window || fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[[ $WIDTH == 640 && $HEIGHT == 480 ]] || fail "window is ${WIDTH}x$HEIGHT, not 640x480"
 
 # Pixels of the window, logical (x, y), as RRGGBB.
 declare -A expected=(
@@ -70,32 +64,62 @@ declare -A expected=(
   ["321,470"]=FF00FF
 )
 points=("${!expected[@]}")
-format=""
-for p in "${points[@]}"; do
-  format+="%[hex:p{$((X + ${p%,*})),$((Y + ${p#*,}))}] "
-done
+
+find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
+
+# Starts vksmoke at scale $1 and checks the window's size and every point of
+# the pattern, each logical pixel a whole $1 x $1 block.
+start_and_check_pattern() {
+  local scale=$1
+  SDL_AUDIODRIVER=dummy "$vksmoke" --scale "$scale" >smoke.out 2>smoke.err &
+  smoke_pid=$!
+  wait_for 100 find_window || fail "no window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [[ $WIDTH == $((640 * scale)) && $HEIGHT == $((480 * scale)) ]] ||
+    fail "window at scale $scale is ${WIDTH}x$HEIGHT"
+  format=""
+  for p in "${points[@]}"; do
+    local x=$((X + scale * ${p%,*})) y=$((Y + scale * ${p#*,})) last=$((scale - 1))
+    format+="%[hex:p{$x,$y}] %[hex:p{$((x + last)),$((y + last))}] "
+  done
+  wait_for 100 pattern_shown || fail "the pattern never showed at scale $scale"
+  # Let a second frame settle, then compare every point.
+  sleep 0.2
+  pattern_shown || true
+  for i in "${!points[@]}"; do
+    p=${points[$i]}
+    for corner in 0 1; do
+      got_here=${got[$((2 * i + corner))]:0:6}
+      [[ $got_here == "${expected[$p]}" ]] || fail "scale $scale: pixel ($p) is $got_here, expected ${expected[$p]}"
+    done
+  done
+  echo "scale $scale: a ${WIDTH}x$HEIGHT window, all five banks and the marker in their colours"
+}
 pattern_shown() {
   /usr/bin/import -window root shot.png 2>/dev/null || return 1
   read -r -a got <<<"$(/usr/bin/convert shot.png -format "$format" info:)"
   [[ ${got[0]:0:6} == "${expected[${points[0]}]}" ]]
 }
-wait_for 100 pattern_shown || fail "the pattern never showed"
-# Let a second frame settle, then compare every point.
-sleep 0.2
-pattern_shown || true
-for i in "${!points[@]}"; do
-  p=${points[$i]}
-  [[ ${got[$i]:0:6} == "${expected[$p]}" ]] || fail "pixel ($p) is ${got[$i]}, expected ${expected[$p]}"
-done
-echo "pattern: all five banks and the marker in their colours"
+# vksmoke leaves on a key press, so the release may find its window gone.
+press() { xdotool key --window "$window" "$1" 2>/dev/null || true; }
+ended_with_zero() {
+  local status=0
+  wait "$smoke_pid" || status=$?
+  smoke_pid=""
+  [[ $status == 0 ]] || fail "vksmoke exited with $status"
+}
 
+start_and_check_pattern 1
 xdotool mousemove --window "$window" 100 100 click 1
-message_shown() { grep -q "ended by a click" smoke.err; }
-wait_for 50 message_shown || fail "the click did not end the pattern"
-xdotool key --window "$window" Return
+message_shown() { grep -q "ended by $1" smoke.err; }
+wait_for 50 message_shown "a click" || fail "the click did not end the pattern"
+press Return
+ended_with_zero
+echo "a click ended the pattern, a key the message, exit 0"
 
-status=0
-wait "$smoke_pid" || status=$?
-smoke_pid=""
-[[ $status == 0 ]] || fail "vksmoke exited with $status"
-echo "vksmoke exited 0"
+start_and_check_pattern 2
+press space
+wait_for 50 message_shown "a key" || fail "the key did not end the pattern"
+press Return
+ended_with_zero
+echo "at scale 2 too"

@@ -15,8 +15,8 @@ struct Outcome {
   std::string output;
 };
 
-Outcome RunVksmoke(const std::string& arguments) {
-  const std::string command = std::string("'") + VKSMOKE_PATH + "' " + arguments + " 2>&1";
+Outcome RunVksmoke(const std::string& arguments, const std::string& environment = "") {
+  const std::string command = environment + " '" + VKSMOKE_PATH + "' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   Outcome outcome;
   if (pipe == nullptr) return outcome;
@@ -60,6 +60,13 @@ TEST_F(VksmokeCli, BadOptionIsRefused) {
   const Outcome run = RunVksmoke("--card cga");
   EXPECT_EQ(run.code, 3);
   EXPECT_NE(run.output.find("--card"), std::string::npos) << run.output;
+}
+
+TEST_F(VksmokeCli, AWindowWithoutADisplayIsRefused) {
+  // SDL would fall back on a driver that shows nothing.
+  const Outcome run = RunVksmoke("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(run.code, 3);
+  EXPECT_NE(run.output.find("no display to open the window on"), std::string::npos) << run.output;
 }
 
 TEST_F(VksmokeCli, EmptyScriptEndsTheRunAtOnce) {

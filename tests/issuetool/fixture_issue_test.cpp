@@ -45,7 +45,7 @@ std::span<const uint8_t> Stream(const BuiltExecutable& executable, const Catalog
 }
 
 TEST(FixtureIssue, ListShowsEveryPieceInArchiveOrder) {
-  const BuiltExecutable executable(kExecutable);
+  BuiltExecutable executable(kExecutable);
   const std::vector<CataloguePiece>& pieces = executable.catalogue().pieces;
   const test::RunResult text = test::Run({VK_ISSUE_TOOL, "list", kExecutable.string()});
   ASSERT_EQ(text.exitCode, 0) << text.err;
@@ -81,6 +81,16 @@ TEST(FixtureIssue, ListShowsEveryPieceInArchiveOrder) {
   EXPECT_NE(firstLine.find("articles/olvass.txt"), std::string::npos) << firstLine;
 }
 
+TEST(FixtureIssue, ACopyUnderAnotherNameListsTheSame) {
+  const test::TempFolder folder;
+  const fs::path copy = folder.path() / "masolat.exe";
+  fs::copy_file(kExecutable, copy);
+  const test::RunResult original = test::Run({VK_ISSUE_TOOL, "list", "--json", kExecutable.string()});
+  const test::RunResult copied = test::Run({VK_ISSUE_TOOL, "list", "--json", copy.string()});
+  ASSERT_EQ(copied.exitCode, 0) << copied.err;
+  EXPECT_EQ(copied.out, original.out);
+}
+
 // libdynamite through its C library.
 struct DynamiteRun {
   std::span<const uint8_t> stream;
@@ -104,7 +114,7 @@ size_t DynamiteWrite(void* buffer, size_t size, void* cookie) {
 }
 
 TEST(FixtureIssue, EveryCompressedPieceDecodesByteExactInThePeers) {
-  const BuiltExecutable executable(kExecutable);
+  BuiltExecutable executable(kExecutable);
   const test::TempFolder folder;
   std::string jobs;
   std::vector<std::pair<const CataloguePiece*, Bytes>> expected;
@@ -142,7 +152,7 @@ TEST(FixtureIssue, EveryCompressedPieceDecodesByteExactInThePeers) {
 }
 
 TEST(FixtureIssue, EveryPcxReadsInImageMagickAsItsSource) {
-  const BuiltExecutable executable(kExecutable);
+  BuiltExecutable executable(kExecutable);
   const test::TempFolder folder;
   int pictures = 0;
   for (const CataloguePiece& piece : executable.catalogue().pieces) {
@@ -155,6 +165,8 @@ TEST(FixtureIssue, EveryPcxReadsInImageMagickAsItsSource) {
     const Bytes rgb = test::ImageMagickRgb(file, 640, 480);
     const Bytes source = test::PngAsRgba(Source(piece.name));
     const IndexedPicture ours = ReadPcx(pcx);
+    EXPECT_TRUE(test::ImageMagickColormap(file) ==
+                std::vector<uint8_t>(ours.palette.begin(), ours.palette.end()));
     for (size_t i = 0; i < 640u * 480u; ++i) {
       for (size_t c = 0; c < 3; ++c) {
         ASSERT_EQ(rgb[i * 3 + c], source[i * 4 + c]) << "pixel " << i;
@@ -174,7 +186,7 @@ TEST(FixtureIssue, EveryPcxReadsInImageMagickAsItsSource) {
 }
 
 TEST(FixtureIssue, BackgroundIsTheStoredIlbmAtTheEndOfTheFile) {
-  const BuiltExecutable executable(kExecutable);
+  BuiltExecutable executable(kExecutable);
   const CataloguePiece& last = executable.catalogue().pieces.back();
   ASSERT_EQ(last.kind, PieceKind::kBackground);
   const std::span<const uint8_t> archive = executable.archive();
@@ -203,7 +215,7 @@ TEST(FixtureIssue, BackgroundIsTheStoredIlbmAtTheEndOfTheFile) {
 }
 
 TEST(FixtureIssue, ModulesAndFilesPassThroughUnchanged) {
-  const BuiltExecutable executable(kExecutable);
+  BuiltExecutable executable(kExecutable);
   int count = 0;
   for (const CataloguePiece& piece : executable.catalogue().pieces) {
     if (piece.kind != PieceKind::kModule1 && piece.kind != PieceKind::kModule2 &&
@@ -219,7 +231,7 @@ TEST(FixtureIssue, ModulesAndFilesPassThroughUnchanged) {
 TEST(FixtureIssue, TheFolderRunsTheProgramWithItsTables) {
   const test::RunResult run = test::Run({kExecutable.string()}, VK_FIXTURE_FOLDER);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const BuiltExecutable executable(kExecutable);
+  BuiltExecutable executable(kExecutable);
   EXPECT_NE(run.out.find("archiveStartFromEnd -" + std::to_string(executable.archive().size()) + "\n"),
             std::string::npos)
       << run.out;

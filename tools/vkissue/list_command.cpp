@@ -19,7 +19,7 @@ struct ListOptions {
 };
 
 void List(const ListOptions& options) {
-  const BuiltExecutable executable(options.executable);
+  BuiltExecutable executable(options.executable);
   const Catalogue& catalogue = executable.catalogue();
   nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
   for (const CataloguePiece& piece : catalogue.pieces) {

@@ -29,7 +29,7 @@ void RegisterUnpack(CLI::App& app) {
   command->add_option("executable", options->executable, "The built program, e.g. VK#04.EXE")->required();
   command->add_option("folder", options->folder, "Where to write the files")->required();
   command->callback([options] {
-    const BuiltExecutable executable(options->executable);
+    BuiltExecutable executable(options->executable);
     const auto written = UnpackIssue(executable, options->folder);
     std::cout << written.size() << " files written to " << options->folder << "\n";
   });

@@ -19,16 +19,16 @@ constexpr size_t kFlushFill = Exploder::kHistoryBytes + kWriteBlockBytes;
 constexpr unsigned kModeByte = 0;
 constexpr unsigned kDictionaryByte = 1;
 constexpr size_t kShortestAcceptedRead = 5;
+// A match: flag, 7 code and 8 extra bits of length, 8 code and 6 low bits
+// of distance.
+constexpr unsigned kMaxTokenBits = 30;
 
 size_t ReadBlock(const ReadOperation& read, std::span<uint8_t> buffer) {
   return std::min(read(buffer), buffer.size());
 }
 
 LiteralEntry LookupLiteral(uint64_t bits) {
-  const LiteralEntry entry = decode::kShortLiteralTable[bits & ((1u << decode::kShortLiteralIndexBits) - 1)];
-  if (entry.codeBits != 0) return entry;
-  return decode::kLongLiteralTable[(bits >> decode::kLongLiteralPrefixBits) &
-                                   ((1u << decode::kLongLiteralIndexBits) - 1)];
+  return decode::kLiteralTable[bits & ((1u << decode::kLiteralIndexBits) - 1)];
 }
 
 // Front to back, so that a distance shorter than the length repeats the
@@ -106,13 +106,13 @@ ExplodeResult Decode(const Stream& stream) {
       if constexpr (kAscii) {
         LiteralEntry literal = LookupLiteral(bits >> 1);
         if constexpr (kCareful) {
-          while (held < 1u + literal.codeBits) {
+          while (held < literal.tokenBits) {
             if (!pull()) return Step::Truncated;
             literal = LookupLiteral(bits >> 1);
           }
         }
         window[fill++] = literal.value;
-        consume(1u + literal.codeBits);
+        consume(literal.tokenBits);
       } else {
         if constexpr (kCareful) {
           while (held < 9) {
@@ -127,14 +127,14 @@ ExplodeResult Decode(const Stream& stream) {
 
     LengthEntry lengthCode = decode::kLengthTable[(bits >> 1) & ((1u << decode::kLengthIndexBits) - 1)];
     if constexpr (kCareful) {
-      while (held < 1u + lengthCode.codeBits + lengthCode.extraBits) {
+      while (held < lengthCode.tokenBits) {
         if (!pull()) return Step::Truncated;
         lengthCode = decode::kLengthTable[(bits >> 1) & ((1u << decode::kLengthIndexBits) - 1)];
       }
     }
-    const unsigned length = lengthCode.base + static_cast<unsigned>((bits >> (1u + lengthCode.codeBits)) &
-                                                                    ((1u << lengthCode.extraBits) - 1));
-    consume(1u + lengthCode.codeBits + lengthCode.extraBits);
+    const unsigned length =
+        lengthCode.base + static_cast<unsigned>((bits >> lengthCode.extraShift) & lengthCode.extraMask);
+    consume(lengthCode.tokenBits);
     if (length == kEndOfStreamLength) return Step::End;
 
     const bool shortMatch = length == kMinMatchLength;
@@ -143,14 +143,14 @@ ExplodeResult Decode(const Stream& stream) {
     const unsigned lowBits = shortMatch ? kShortMatchLowBits : stream.lowBits;
     DistanceEntry distanceCode = table[bits & ((1u << decode::kDistanceIndexBits) - 1)];
     if constexpr (kCareful) {
-      while (held < distanceCode.codeBits + lowBits) {
+      while (held < distanceCode.tokenBits) {
         if (!pull()) return Step::Truncated;
         distanceCode = table[bits & ((1u << decode::kDistanceIndexBits) - 1)];
       }
     }
     const size_t distance =
         distanceCode.high + static_cast<size_t>((bits >> distanceCode.codeBits) & ((1u << lowBits) - 1)) + 1;
-    consume(distanceCode.codeBits + lowBits);
+    consume(distanceCode.tokenBits);
     CopyMatch(window + fill, distance, length);
     fill += length;
     return Step::Next;
@@ -167,7 +167,11 @@ ExplodeResult Decode(const Stream& stream) {
       bits |= LoadLittleEndian64(input + position) << held;
       position += (63 - held) >> 3;
       held |= 56;
-      step = token.template operator()<false>();
+      // As many tokens as the bits surely hold, none of them begun past the
+      // flush point.
+      do {
+        step = token.template operator()<false>();
+      } while (step == Step::Next && held >= kMaxTokenBits && fill < kFlushFill);
     } else {
       step = token.template operator()<true>();
     }

@@ -19,15 +19,17 @@ void PutLe(std::array<char, kHeaderBytes>& header, size_t at, uint32_t value, in
 
 }  // namespace
 
-WavCapture::WavCapture(std::filesystem::path file) : file_(std::move(file)) {}
+WavCapture::WavCapture(std::filesystem::path file) : file_(std::move(file)) {
+  // Made at once, so a path that takes no file ends the run before it starts.
+  out_.open(file_, std::ios::binary | std::ios::trunc);
+  if (!out_) throw HostError("cannot create the audio capture " + file_.string());
+}
 
 void WavCapture::Start(const platform::AudioFormat& format, platform::AudioSource& source, uint64_t nowUs) {
   if (!started_) {
     if (format.rateHz <= 0 || (format.channels != 1 && format.channels != 2)) {
       throw HostError("audio capture: unsupported format");
     }
-    out_.open(file_, std::ios::binary | std::ios::trunc);
-    if (!out_) throw HostError("cannot create the audio capture " + file_.string());
     format_ = format;
     startUs_ = nowUs;
     started_ = true;
@@ -105,18 +107,11 @@ void WavCapture::WriteHeader(uint32_t dataBytes) {
 }
 
 void WavCapture::Finish() {
-  if (!started_) {
-    // Nothing played: still leave the file the run was asked for.
-    out_.open(file_, std::ios::binary | std::ios::trunc);
-    if (!out_) throw HostError("cannot create the audio capture " + file_.string());
-    started_ = true;
-  }
   const uint64_t dataBytes = framesWritten_ * static_cast<uint64_t>(format_.channels) * 2;
   if (dataBytes > 0xFFFFFFFFull - 36) throw HostError("audio capture: the run is too long for a WAV file");
   WriteHeader(static_cast<uint32_t>(dataBytes));
   out_.close();
   if (!out_) throw HostError("cannot write the audio capture " + file_.string());
-  started_ = false;
 }
 
 }  // namespace vk::host

@@ -21,6 +21,15 @@ bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
 }
 
+// Without a display SDL falls back on a driver that draws nowhere; a run
+// nobody can see is only right when it was asked for by name.
+bool ShowsAWindow() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible =
+      driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  return !invisible || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+}
+
 }  // namespace
 
 int FittingScale(int usableWidth, int usableHeight) {
@@ -31,6 +40,10 @@ int FittingScale(int usableWidth, int usableHeight) {
 
 SdlVideo::SdlVideo(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailSdl("cannot start SDL's video");
+  if (!ShowsAWindow()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw HostError("no display to open the window on (--headless runs without one)");
+  }
   int scale = options.scale;
   if (scale <= 0) {
     SDL_Rect usable{};

@@ -6,11 +6,16 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "vkissue/lib/dcl_codec.h"
-
 namespace vk::issue {
 
-BuiltExecutable::BuiltExecutable(const std::filesystem::path& path) : name_(path.string()) {
+BuiltExecutable::BuiltExecutable(const std::filesystem::path& path)
+    : name_(path.string()), tables_{catalogue_.menuTable,
+                                    {},
+                                    {},
+                                    catalogue_.font,
+                                    catalogue_.buttonBitmaps,
+                                    catalogue_.arrowPointer,
+                                    catalogue_.diskPointer} {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error(name_ + ": cannot open");
   file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -55,23 +60,22 @@ BuiltExecutable::BuiltExecutable(const std::filesystem::path& path) : name_(path
       throw std::runtime_error(name_ + ": piece " + piece.name + " lies outside the archive");
     }
   }
+  tables_.resources = catalogue_.directory;
+  tables_.inlinePictureTable = catalogue_.inlinePictureTable;
+  reader_ = std::make_unique<ProgramArchive>(path, tables_);
 }
 
 std::span<const uint8_t> BuiltExecutable::archive() const {
   return std::span(file_).subspan(archiveStart_);
 }
 
-std::vector<uint8_t> BuiltExecutable::Unpack(const CataloguePiece& piece) const {
-  const std::span<const uint8_t> from = archive().subspan(piece.offset);
+std::vector<uint8_t> BuiltExecutable::Unpack(const CataloguePiece& piece) {
   std::vector<uint8_t> content;
-  if (piece.kind == PieceKind::kBackground) {
-    content.assign(from.begin(), from.begin() + piece.storedSize);
-  } else {
-    try {
-      content = ExplodePiece(from);
-    } catch (const std::runtime_error& e) {
-      throw std::runtime_error(name_ + ": " + piece.name + ": " + e.what());
-    }
+  try {
+    content = piece.kind == PieceKind::kBackground ? reader_->ReadToEnd(piece.offset)
+                                                   : reader_->Explode(piece.offset);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(name_ + ": " + piece.name + ": " + e.what());
   }
   if (content.size() != piece.unpackedSize || Crc32(content) != piece.unpackedCrc) {
     throw std::runtime_error(name_ + ": " + piece.name + " does not unpack to what was built");

@@ -12,9 +12,4 @@ enum class PieceCoding { kAscii, kBinary };
 
 std::vector<uint8_t> CompressPiece(std::span<const uint8_t> content, PieceCoding coding);
 
-// Decodes the stream that starts at `from`; like the program it may read on
-// past the stream's end, never past the span. Throws std::runtime_error with
-// the decoder's result when the stream is not a complete one.
-std::vector<uint8_t> ExplodePiece(std::span<const uint8_t> from);
-
 }  // namespace vk::issue

@@ -39,7 +39,7 @@ void AddScreenPicture(OutputFiles& out, const fs::path& path, const IndexedPictu
 
 }  // namespace
 
-std::vector<fs::path> UnpackIssue(const BuiltExecutable& executable, const fs::path& folder) {
+std::vector<fs::path> UnpackIssue(BuiltExecutable& executable, const fs::path& folder) {
   const Catalogue& catalogue = executable.catalogue();
   // The manifest says where every file goes; parsing it also checks its paths.
   const Manifest manifest = ParseManifest(catalogue.manifestJson, "the executable's manifest");

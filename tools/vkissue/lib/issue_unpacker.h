@@ -11,7 +11,7 @@
 namespace vk::issue {
 
 // Returns the files written; writes all of them or none.
-std::vector<std::filesystem::path> UnpackIssue(const BuiltExecutable& executable,
+std::vector<std::filesystem::path> UnpackIssue(BuiltExecutable& executable,
                                                const std::filesystem::path& folder);
 
 }  // namespace vk::issue
