@@ -4,9 +4,9 @@
 
 #include "main/file_entry_name.h"
 #include "main/program.h"
-#include "main/standins.h"
 #include "menu/menu_item.h"
 #include "menu/mouse_calls.h"
+#include "menu/music_menu.h"
 
 namespace vk {
 
@@ -26,7 +26,7 @@ void MenuLoop::HandleEvent(menu::EventCode event) {
       NextPage();
       return;
     case menu::kMusicEvent:
-      standins::MusicMenu(program_);
+      menu::MusicMenu(program_);
       return;
     case menu::kDiskEvent:
       program_.saveMode.Run();

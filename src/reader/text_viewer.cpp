@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "main/program.h"
-#include "main/standins.h"
+#include "menu/music_menu.h"
 #include "reader/viewer_step.h"
 
 namespace vk::reader {
@@ -35,7 +35,7 @@ void TextViewer::ViewArticle(const menu::MenuItem& article) {
         ShowPage(step.page);
         break;
       case ViewerAction::OpenMusicMenu:
-        standins::MusicMenu(program_);
+        menu::MusicMenu(program_);
         ShowPage(articlePage_);
         break;
       case ViewerAction::Leave:

@@ -32,9 +32,9 @@ ReaderMachine::ReaderMachine() {
   };
 }
 
-uint32_t ReaderMachine::AddArticle(std::string_view text, uint16_t pictureBase, std::string_view title) {
+uint32_t ReaderMachine::AddArticle(std::string_view text, uint16_t pictureBase, std::string_view menuTitle) {
   const uint32_t offset = issue.AddPiece(Bytes(text));
-  issue.SetMenuItem(0, kArticleRow, title, 1, offset, 0, pictureBase);
+  issue.SetMenuItem(0, kArticleRow, menuTitle, 1, offset, 0, pictureBase);
   return offset;
 }
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu_machine.h"
+#include "support/menu_machine.h"
 
 namespace vk::test {
 
@@ -26,7 +26,7 @@ class ReaderMachine : public MenuMachine {
   ReaderMachine();
 
   // The article piece and its menu item; returns its ArchiveOffset.
-  uint32_t AddArticle(std::string_view text, uint16_t pictureBase = 0, std::string_view title = "Title");
+  uint32_t AddArticle(std::string_view text, uint16_t pictureBase = 0, std::string_view menuTitle = "Title");
   // LoadArticle and the viewer's opening, as the menu loop does it.
   void OpenArticle(uint32_t archiveOffset);
 

@@ -145,7 +145,7 @@ TEST(ViewArticle, DrawsAPageAlikeEveryTimeAndAfterTheMusicMenu) {
   auto keep = [&] { pages.push_back(m.TextArea()); };
   m.ClickButton(kNext, kLeftButton).Then(keep);
   m.ClickButton(kPrevious, kLeftButton).ClickButton(kNext, kLeftButton).Then(keep);
-  // The music menu's picture (shown behind a fade), a click, the menu screen
+  // The music menu, closed by a click where it opened; the menu screen
   // rebuilt (the mouse reset puts the pointer in the middle), then the same
   // page again.
   m.ClickButton(kMusic, kLeftButton).Wait(1500).Buttons(kLeftButton).Wait(2).Buttons(0).Wait(1500);
