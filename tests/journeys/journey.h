@@ -11,6 +11,7 @@
 #include "display/text_renderer.h"
 #include "menu/event_code.h"
 #include "menu/hit_test.h"
+#include "menu/input.h"
 #include "menu/menu_page.h"
 #include "support/menu_machine.h"
 
@@ -37,7 +38,8 @@ class JourneyBase : public testing::Test {
   // The font, for reading the screen.
   virtual std::span<const uint8_t> Font() = 0;
 
-  // Splash ended by a click, then the title picture until a click.
+  // Splash ended by a click, then the title picture until Enter (a click
+  // still held when the menu comes would open what lies under it).
   void IntoTheMenu() {
     m.Until([this] { return m.PictureShown(); }).Then([this] { splashFrame = m.Frame().pixels; });
     m.Buttons(menu::kLeftButton);
@@ -46,7 +48,7 @@ class JourneyBase : public testing::Test {
              titleFrame = m.Frame().pixels;
              m.machine.SetMouseButtons(0);
            });
-    Click(320, 240);
+    m.Key(menu::kScanEnter);
     m.Until([this] { return m.MenuShown(); });
   }
   void Click(int x, int y, uint8_t button = menu::kLeftButton) {
