@@ -68,8 +68,12 @@ struct Stream {
 
 template <bool kAscii>
 ExplodeResult Decode(const Stream& stream) {
+  // Locals throughout: the window's byte stores could alias anything the
+  // compiler has to read back from memory.
   const uint8_t* const input = stream.input.data();
   uint8_t* const window = stream.window;
+  const DistanceEntry* const longDistanceTable = stream.distanceTable;
+  const unsigned longLowBits = stream.lowBits;
   size_t position = kHeaderBytes;
   size_t count = stream.inputCount;
   uint64_t bits = 0;  // unread bits from the bottom; above `held` only zeros or the true next bits
@@ -139,8 +143,8 @@ ExplodeResult Decode(const Stream& stream) {
 
     const bool shortMatch = length == kMinMatchLength;
     const DistanceEntry* table =
-        shortMatch ? decode::kDistanceTable<kShortMatchLowBits>.data() : stream.distanceTable;
-    const unsigned lowBits = shortMatch ? kShortMatchLowBits : stream.lowBits;
+        shortMatch ? decode::kDistanceTable<kShortMatchLowBits>.data() : longDistanceTable;
+    const unsigned lowBits = shortMatch ? kShortMatchLowBits : longLowBits;
     DistanceEntry distanceCode = table[bits & ((1u << decode::kDistanceIndexBits) - 1)];
     if constexpr (kCareful) {
       while (held < distanceCode.tokenBits) {
