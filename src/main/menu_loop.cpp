@@ -4,7 +4,6 @@
 
 #include "main/file_entry_name.h"
 #include "main/program.h"
-#include "main/standins.h"
 #include "menu/menu_item.h"
 #include "menu/mouse_calls.h"
 #include "menu/music_menu.h"
@@ -47,9 +46,9 @@ void MenuLoop::OpenEntry(uint8_t row) {
   const menu::MenuItem item = menu::MenuEntry(program_.issue, program_.menuPage.currentPage, row);
   switch (item.kind) {
     case menu::kArticleKind:
-      standins::LoadArticle(program_, item);
+      program_.articleLoader.LoadArticle(item.archiveOffset);
       program_.banks.InvalidateBank();
-      standins::ViewArticle(program_);
+      program_.textViewer.ViewArticle(item);
       program_.banks.InvalidateBank();
       return;
     case menu::kPictureKind:

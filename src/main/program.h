@@ -24,6 +24,9 @@
 #include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
+#include "reader/article_loader.h"
+#include "reader/inline_pictures.h"
+#include "reader/text_viewer.h"
 
 namespace vk {
 
@@ -68,6 +71,9 @@ class Program {
   menu::MenuPage menuPage{*this};
   menu::SaveMode saveMode{*this};
   music::Music music{*this};
+  reader::ArticleLoader articleLoader{*this};
+  reader::TextViewer textViewer{*this};
+  reader::InlinePictures inlinePictures{*this};
   MenuLoop menuLoop{*this};
 
  private:

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "display/text_renderer.h"
 #include "menu/event_code.h"
 #include "menu/hit_test.h"
+#include "menu/input.h"
 #include "menu/menu_page.h"
 #include "support/menu_machine.h"
 
@@ -30,28 +32,14 @@ inline std::pair<int, int> ButtonPixel(int index) {
   return {menu::kButtons[index].left + 30, 440};
 }
 
-class JourneyTest : public testing::Test {
+// The steps every journey takes, on whatever issue the program runs.
+class JourneyBase : public testing::Test {
  protected:
-  JourneyTest() {
-    m.AddStartUpPieces();
-    m.issue.SetMenuItem(0, 0, "", 0, 0);
-    m.issue.SetMenuItem(0, kHeadingRow,
-                        "\x01"
-                        "FIXTURE",
-                        0, 0);
-    picture = PatternImage(640, 480, 7);
-    picturePcx = WritePcx(picture);
-    m.issue.SetMenuItem(0, kPictureRow, "Kep / GRAFIKA", 2, m.issue.AddPiece(picturePcx));
-    article = std::vector<uint8_t>(5000);
-    for (size_t i = 0; i < article.size(); ++i) article[i] = static_cast<uint8_t>(i * 7 % 251);
-    m.issue.SetMenuItem(1, kArticleRow, "Cikk / SZERZO", 1, m.issue.AddPiece(article, true));
-    gallery = WritePcx(PatternImage(320, 200, 9));
-    m.issue.SetMenuItem(2, kGalleryRow, "Galeria / GRAFIKA", 2, m.issue.AddPiece(gallery));
-    fileContent = std::vector<uint8_t>(3000, 'F');
-    m.issue.SetMenuItem(0, kFileRow, "OLVASSEL.TXT", 3, m.issue.AddPiece(fileContent));
-  }
+  // The issue's font, for reading the screen.
+  virtual std::span<const uint8_t> Font() = 0;
 
-  // Splash ended by a click, then the title picture until a click.
+  // Splash ended by a click, then the title picture until Enter (a click
+  // still held when the menu comes would open what lies under it).
   void IntoTheMenu() {
     m.Until([this] { return m.PictureShown(); }).Then([this] { splashFrame = m.Frame().pixels; });
     m.Buttons(menu::kLeftButton);
@@ -60,7 +48,7 @@ class JourneyTest : public testing::Test {
              titleFrame = m.Frame().pixels;
              m.machine.SetMouseButtons(0);
            });
-    Click(320, 240);
+    m.Key(menu::kScanEnter);
     m.Until([this] { return m.MenuShown(); });
   }
   void Click(int x, int y, uint8_t button = menu::kLeftButton) {
@@ -99,7 +87,7 @@ class JourneyTest : public testing::Test {
       const int x0 = (menu::kHeaderLineColumn + 34 + d) * 8;
       const int y0 = menu::kHeaderLineRow * 16;
       for (int row = 0; row < 16; ++row) {
-        const uint8_t bits = m.issue.font[static_cast<uint8_t>(digits[d]) * 16 + row];
+        const uint8_t bits = Font()[static_cast<uint8_t>(digits[d]) * 16 + row];
         for (int bit = 0; bit < 8; ++bit) {
           const bool set = (bits & (0x80 >> bit)) != 0;
           const uint8_t pixel = frame[(y0 + row) * 640 + x0 + bit];
@@ -111,9 +99,36 @@ class JourneyTest : public testing::Test {
   }
 
   MenuMachine m;
+  std::vector<uint8_t> splashFrame, titleFrame, closingFrame;
+};
+
+// The fixture issue: a heading, a picture and a file entry on page 1, an
+// article on page 2 and a small picture on page 3.
+class JourneyTest : public JourneyBase {
+ protected:
+  JourneyTest() {
+    m.AddStartUpPieces();
+    m.issue.SetMenuItem(0, 0, "", 0, 0);
+    m.issue.SetMenuItem(0, kHeadingRow,
+                        "\x01"
+                        "FIXTURE",
+                        0, 0);
+    picture = PatternImage(640, 480, 7);
+    picturePcx = WritePcx(picture);
+    m.issue.SetMenuItem(0, kPictureRow, "Kep / GRAFIKA", 2, m.issue.AddPiece(picturePcx));
+    article = std::vector<uint8_t>(5000);
+    for (size_t i = 0; i < article.size(); ++i) article[i] = static_cast<uint8_t>(i * 7 % 251);
+    m.issue.SetMenuItem(1, kArticleRow, "Cikk / SZERZO", 1, m.issue.AddPiece(article, true));
+    gallery = WritePcx(PatternImage(320, 200, 9));
+    m.issue.SetMenuItem(2, kGalleryRow, "Galeria / GRAFIKA", 2, m.issue.AddPiece(gallery));
+    fileContent = std::vector<uint8_t>(3000, 'F');
+    m.issue.SetMenuItem(0, kFileRow, "OLVASSEL.TXT", 3, m.issue.AddPiece(fileContent));
+  }
+
+  std::span<const uint8_t> Font() override { return m.issue.font; }
+
   PcxImage picture;
   std::vector<uint8_t> picturePcx, article, gallery, fileContent;
-  std::vector<uint8_t> splashFrame, titleFrame, closingFrame;
 };
 
 }  // namespace vk::test

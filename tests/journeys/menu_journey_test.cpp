@@ -92,15 +92,6 @@ TEST_F(JourneyTest, TurnsPagesWithRightClickJumpsAndNeverPastTheEnds) {
 
 TEST_F(JourneyTest, EscPressesAndReleasesTheMenuButtonAndAHeadingDoesNothing) {
   IntoTheMenu();
-  std::vector<uint8_t> pressed;
-  bool keyRead = false;
-  m.pc.beforeCall = [&](const InterruptCall& call) {
-    if (call.service == Service::KeyboardBios && call.in.ax == 0) keyRead = true;
-    if (keyRead && pressed.empty() && call.service == Service::MouseDriver &&
-        call.in.ax == menu::kMouseReadState) {
-      pressed = m.ButtonPixels(menu::kMenuButtonIndex);
-    }
-  };
   std::vector<uint8_t> before;
   size_t redraws = 0;
   const auto [hx, hy] = RowPixel(kHeadingRow);
@@ -112,6 +103,18 @@ TEST_F(JourneyTest, EscPressesAndReleasesTheMenuButtonAndAHeadingDoesNothing) {
   Check([&] {
     EXPECT_EQ(m.Frame().pixels, before);
     EXPECT_EQ(BackgroundRedraws(m.pc), redraws);
+  });
+  // The menu button as the release wait after the key sees it.
+  std::vector<uint8_t> pressed;
+  bool keyRead = false;
+  m.Then([&] {
+    m.pc.beforeCall = [&](const InterruptCall& call) {
+      if (call.service == Service::KeyboardBios && call.in.ax == 0) keyRead = true;
+      if (keyRead && pressed.empty() && call.service == Service::MouseDriver &&
+          call.in.ax == menu::kMouseReadState) {
+        pressed = m.ButtonPixels(menu::kMenuButtonIndex);
+      }
+    };
   });
   m.Key(menu::kScanEsc).Wait(5);
   Check([&] {

@@ -53,6 +53,10 @@ void MenuMachine::AddStartUpPieces() {
   const std::vector<uint8_t> module(2000, 0x11);
   issue.resources.module1 = issue.AddPiece(module);
   issue.resources.module2 = issue.AddPiece(module);
+  WriteSettings();
+}
+
+void MenuMachine::WriteSettings() {
   const auto& vesa = display::kChipsetTable[1];
   const auto settings = PackConfigRecord({.musicEnabled = 0,
                                           .chipsetId = 1,
@@ -63,8 +67,8 @@ void MenuMachine::AddStartUpPieces() {
   out.write(reinterpret_cast<const char*>(settings.data()), static_cast<std::streamsize>(settings.size()));
 }
 
-int MenuMachine::Run() {
-  Program& p = Start(1);
+int MenuMachine::Run(const data::IssueData* builtIssue) {
+  Program& p = builtIssue ? StartWith(*builtIssue) : Start();
   try {
     p.Run();
   } catch (const platform::ProgramExit& exit) {

@@ -30,12 +30,14 @@ class MenuMachine : public ProgramMachine {
   // Lays out the issue; Start makes the program.
   MenuMachine();
   // The pieces and files a whole run needs: the five program pictures (each
-  // its own pattern), two modules, and a settings file for the VESA method
-  // without music.
+  // its own pattern), two modules, and the settings.
   void AddStartUpPieces();
-  // Program::Run to its end; the exit code, or kScriptRanOut when the
-  // program polled long after the last step, or long for one step.
-  int Run();
+  // A settings file for the VESA method without music.
+  void WriteSettings();
+  // Program::Run to its end, on the fixture issue or on `builtIssue`; the
+  // exit code, or kScriptRanOut when the program polled long after the last
+  // step, or long for one step.
+  int Run(const data::IssueData* builtIssue = nullptr);
   // Start, the background in extended memory, the 640 x 480 mode and
   // InitMouse, the trace cleared.
   Program& StartInMenuMode();

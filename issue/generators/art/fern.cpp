@@ -4,6 +4,7 @@
 #include "noise.h"
 #include "paint.h"
 #include "pictures.h"
+#include "screen_text.h"
 #include "shapes.h"
 #include "typography.h"
 
@@ -73,8 +74,7 @@ PalettedImage PaintFern(const Font& font) {
   front.iterations = 5'000'000;
   add(RenderChaosGame(FernMaps(-0.22f), green, front, 63), 1.0f);
   for (Rgb& p : image.cells) p = Clamped(p);
-  DrawCaption(image, font, "PÁFRÁNY");
-  return Quantise(image);
+  return WithCaption(image, font, "PÁFRÁNY");
 }
 
 }  // namespace vk::art

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "menu_colours.h"
+#include "paint.h"
+#include "shapes.h"
 
 namespace vk::art {
 
@@ -53,6 +55,18 @@ PalettedImage ScreenText::Over(const RgbImage& painting, MenuEntries kept) const
     DrawTextIndexed(out.pixels, font_, text.utf8, text.x, text.y, static_cast<uint8_t>(first + text.ink));
   }
   return out;
+}
+
+PalettedImage WithCaption(RgbImage painting, const Font& font, std::string_view utf8) {
+  const int width = static_cast<int>(Encode(utf8).size()) * Font::kGlyphWidth;
+  const int x = painting.width - width - 12, y = painting.height - 26;
+  Mask shade(painting.width, painting.height);
+  FillBox(shade, {static_cast<float>(x - 8), static_cast<float>(y - 5)},
+          {static_cast<float>(x + width + 8), static_cast<float>(y + 20)}, 6);
+  Paint(painting, Blurred(shade, 6), 0, 0, Rgb{0, 0, 0}, 0.6f);
+  ScreenText text(font);
+  text.Write(utf8, x, y, Hex(0xF0F4FF));
+  return text.Over(painting);
 }
 
 }  // namespace vk::art

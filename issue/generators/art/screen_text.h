@@ -45,4 +45,8 @@ class ScreenText {
   std::vector<Text> texts_;
 };
 
+// A gallery picture with its name at the bottom right corner, on a shade
+// that keeps it readable over any detail.
+PalettedImage WithCaption(RgbImage painting, const Font& font, std::string_view utf8);
+
 }  // namespace vk::art
