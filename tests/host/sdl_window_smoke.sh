@@ -3,11 +3,12 @@
 # 1 and 2 the window has exactly 640 x 480 times the scale client pixels and
 # the screenshot shows all five banks and the marker in the palette's exact
 # colours, whole blocks of them; a click or a key ends the pattern, a key the
-# message, and it exits 0.
-#   sdl_window_smoke.sh VKSMOKE WORK_DIR
+# message, closing the window the program, and it exits 0.
+#   sdl_window_smoke.sh VKSMOKE WORK_DIR CLOSE_WINDOW
 set -euo pipefail
 vksmoke=$1
 work=$2
+close_window=$3
 
 if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed: skipped"
@@ -123,3 +124,9 @@ wait_for 50 message_shown "a key" || fail "the key did not end the pattern"
 press Return
 ended_with_zero
 echo "at scale 2 too"
+
+start_and_check_pattern 1
+"$close_window" "$window" || fail "cannot ask the window to close"
+wait_for 20 eval '! kill -0 "$smoke_pid" 2>/dev/null' || fail "closing the window did not end vksmoke"
+ended_with_zero
+echo "closing the window ended it, exit 0"
