@@ -162,9 +162,9 @@ void FirstRunSetup(Program& program) {
   WriteSettings(program);
 }
 
-// The stored record, or nothing when the file is missing or too short to be
-// a record of ours: the setup then runs again rather than start on the
-// unusable video mode that the missing bytes would give.
+// The stored record, or nothing when the file is missing or cannot be a
+// record of ours (too short, or a chipset beyond the table): the setup then
+// runs again rather than start on an unusable video mode.
 bool ReadSettings(Program& program, ConfigRecord& record) {
   const DosFile file = OpenForReading(program.pc, kSettingsFile);
   if (!file.open) return false;
@@ -179,7 +179,7 @@ bool ReadSettings(Program& program, ConfigRecord& record) {
   Close(program.pc, file);
   if (!whole) return false;
   record = UnpackConfigRecord(bytes);
-  return true;
+  return record.chipsetId < display::kChipsetCount;
 }
 
 }  // namespace

@@ -239,18 +239,29 @@ TEST_F(SettingsTest, AMissingModuleUnpacksBothAgainWithoutQuestions) {
   EXPECT_EQ(Settings(), kStoredSettings);
 }
 
-TEST_F(SettingsTest, ASettingsFileShorterThanARecordRunsTheSetupAgain) {
-  Program& program = Start();
-  WriteFile(Folder() / "VELKOR#4.CFG",
-            std::vector<uint8_t>(kStoredSettings.begin(), kStoredSettings.begin() + 17));
-  test::KeyScript keys(m.host, m.machine, {{0x17, 'I'}, Digit('1'), Digit('9'), kEnter});
-  LoadSettings(program);
-  EXPECT_EQ(test::ScreenRows(keys.screens[0])[0], kBanner);
-  const std::vector<uint8_t> settings = Settings();
-  ASSERT_EQ(settings.size(), 18u);
-  EXPECT_EQ(settings[2], 1) << "VESA";
-  EXPECT_EQ(settings[10], 34) << "36,000 Hz";
-  EXPECT_EQ(settings[16], 1) << "Covox in LPT1";
+TEST_F(SettingsTest, ASettingsFileThatCannotBeARecordRunsTheSetupAgain) {
+  std::vector<uint8_t> unknownChipset = kStoredSettings;
+  unknownChipset[2] = 22;
+  const std::vector<std::vector<uint8_t>> files = {
+      {kStoredSettings.begin(), kStoredSettings.begin() + 17},
+      {},
+      unknownChipset,
+  };
+  for (const std::vector<uint8_t>& file : files) {
+    test::ProgramMachine machine;
+    machine.issue.resources.module1 = machine.issue.AddPiece(module1);
+    machine.issue.resources.module2 = machine.issue.AddPiece(module2);
+    Program& program = machine.Start();
+    WriteFile(machine.directory.path / "VELKOR#4.CFG", file);
+    test::KeyScript keys(machine.host, machine.machine, {{0x17, 'I'}, Digit('1'), Digit('9'), kEnter});
+    LoadSettings(program);
+    EXPECT_EQ(test::ScreenRows(keys.screens.at(0))[0], kBanner) << file.size();
+    const std::vector<uint8_t> settings = ReadFile(machine.directory.path / "VELKOR#4.CFG");
+    ASSERT_EQ(settings.size(), 18u);
+    EXPECT_EQ(settings[2], 1) << "VESA";
+    EXPECT_EQ(settings[10], 34) << "36,000 Hz";
+    EXPECT_EQ(settings[16], 1) << "Covox in LPT1";
+  }
 }
 
 TEST_F(SettingsTest, WithoutItsOwnFileTheFirstRunEndsWithAMessageAndNoSettings) {
