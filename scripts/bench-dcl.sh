@@ -2,6 +2,7 @@
 # Speed and ratio of the DCL codec beside libdynamite and node-pkware, per
 # input class, in one run:
 #   scripts/bench-dcl.sh [seconds per node-pkware figure, default 1]
+# Each figure is the median of three runs, ours and node-pkware's alike.
 # Builds dcl_bench in a Release folder of its own (build-bench), gathers the
 # inputs (text and an executable of this machine, ImageMagick's built-in
 # pictures as PCX and raw pixels, and the generated test corpus), then prints
@@ -42,6 +43,7 @@ fi
 
 export VK_DCL_BENCH_INPUTS="$inputs"
 "$build/bench/dcl/dcl_bench" --write-inputs "$work/streams"
-"$build/bench/dcl/dcl_bench" --benchmark_min_time=0.5 --benchmark_format=console \
+"$build/bench/dcl/dcl_bench" --benchmark_min_time=0.5 --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_format=console \
   --benchmark_out_format=json --benchmark_out="$work/ours.json" >"$work/ours.txt"
 node "$root/bench/dcl/report.mjs" "$root/tests/peers/node_modules" "$work/streams" "$work/ours.json" "$seconds"

@@ -15,11 +15,14 @@ const modes = ['binary', 'ascii'];
 const largeDictionary = 6;
 
 const ours = new Map();
-for (const b of JSON.parse(readFileSync(oursJson, 'utf8')).benchmarks) ours.set(b.name, b);
+// The medians of dcl_bench's repetitions.
+for (const b of JSON.parse(readFileSync(oursJson, 'utf8')).benchmarks) {
+  if (b.aggregate_name === undefined || b.aggregate_name === 'median') ours.set(b.run_name ?? b.name, b);
+}
 const mbPerSecond = (name) => (ours.get(name)?.bytes_per_second ?? NaN) / 1e6;
 
 // Runs `work` until `seconds` have passed; its rate in MB/s of `bytes` a run.
-async function rate(work, bytes) {
+async function rateOnce(work, bytes) {
   let runs = 0;
   const start = process.hrtime.bigint();
   let elapsed = 0;
@@ -29,6 +32,13 @@ async function rate(work, bytes) {
     elapsed = Number(process.hrtime.bigint() - start) / 1e9;
   } while (elapsed < seconds);
   return (bytes * runs) / elapsed / 1e6;
+}
+
+// The median of three such rates, as dcl_bench reports its own.
+async function rate(work, bytes) {
+  const rates = [];
+  for (let i = 0; i < 3; i += 1) rates.push(await rateOnce(work, bytes));
+  return rates.sort((a, b) => a - b)[1];
 }
 
 const classes = readdirSync(streamsDir).sort();

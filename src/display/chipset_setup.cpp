@@ -4,7 +4,7 @@
 
 #include "display/chipset_detect.h"
 #include "display/chipset_menu.h"
-#include "main/text_console.h"
+#include "display/text_console.h"
 
 namespace vk::display {
 

@@ -14,14 +14,19 @@
 #include "display/retrace.h"
 #include "display/text_renderer.h"
 #include "display/video_mode.h"
+#include "main/menu_loop.h"
 #include "menu/buttons.h"
 #include "menu/input.h"
 #include "menu/menu_page.h"
 #include "menu/pointer.h"
 #include "menu/pointer_flags.h"
+#include "menu/save_mode.h"
 #include "music/music.h"
 #include "platform/pc.h"
 #include "platform/termination.h"
+#include "reader/article_loader.h"
+#include "reader/inline_pictures.h"
+#include "reader/text_viewer.h"
 
 namespace vk {
 
@@ -33,9 +38,9 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // The magazine from start-up to the user's exit. Leaves through Shutdown,
-  // Fail or ExitAtOnce.
-  void Run();
+  // Starts in the original's order and runs the menu; ends only through
+  // Shutdown, Fail or ExitAtOnce.
+  [[noreturn]] void Run();
   // The one orderly way out: exit code 0. Never returns.
   [[noreturn]] void Shutdown();
   // What the original ended silently through Shutdown: the same screen
@@ -64,7 +69,17 @@ class Program {
   menu::Buttons buttons{*this};
   menu::Input input{*this};
   menu::MenuPage menuPage{*this};
+  menu::SaveMode saveMode{*this};
   music::Music music{*this};
+  reader::ArticleLoader articleLoader{*this};
+  reader::TextViewer textViewer{*this};
+  reader::InlinePictures inlinePictures{*this};
+  MenuLoop menuLoop{*this};
+
+ private:
+  // Shutdown's steps before the exit: the fade, the music, the extended
+  // memory and the text mode.
+  void CloseDown();
 };
 
 }  // namespace vk

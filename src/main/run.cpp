@@ -1,10 +1,37 @@
+#include "display/video_mode.h"
 #include "main/program.h"
+#include "main/settings.h"
 
 namespace vk {
 
-// Until the start-up and the menu loop exist, the magazine leaves at once.
+namespace {
+
+constexpr uint16_t kDosResizeBlock = 0x4A00;
+// What the original kept of conventional memory for itself; the rest was
+// for the sound player's modules. Nothing here depends on it.
+constexpr uint16_t kProgramParagraphs = 0x6DA4;
+constexpr char kFirstModuleFile[] = "VELKORM1.MOD";
+
+}  // namespace
+
 void Program::Run() {
-  Shutdown();
+  try {
+    platform::Registers r;
+    r.ax = kDosResizeBlock;
+    r.bx = kProgramParagraphs;
+    pc.Dos(r);
+    LoadSettings(*this);
+    backgroundStore.LoadBackground();
+    videoMode.SetVideoMode(display::kResolution640x480);
+    input.InitMouse();
+    pictureViews.ShowPictureTimed(issue.resources.splashPicture);
+    input.InitMouse();
+    pictureViews.ShowPictureWaiting(issue.resources.titlePicture);
+    music.StartModule(kFirstModuleFile);
+    menuLoop.Run();
+  } catch (const platform::HostQuit&) {
+    Shutdown();
+  }
 }
 
 }  // namespace vk

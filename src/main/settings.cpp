@@ -4,9 +4,9 @@
 
 #include "display/chipset_setup.h"
 #include "display/chipset_table.h"
+#include "display/text_console.h"
 #include "main/config_record.h"
 #include "main/program.h"
-#include "main/text_console.h"
 
 namespace vk {
 

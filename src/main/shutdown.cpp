@@ -1,6 +1,7 @@
 #include <string>
 
 #include "main/program.h"
+#include "menu/mouse_calls.h"
 
 namespace vk {
 
@@ -24,10 +25,17 @@ void SetTextMode(platform::Pc& pc) {
 }  // namespace
 
 void Program::Shutdown() {
+  CloseDown();
+  Terminate(pc, 0);
+}
+
+void Program::CloseDown() {
+  menu::CallMouse(pc, menu::kMouseHideCursor);
+  palettes.UseMenuPalette();
+  fades.FadeOut();
   music.StopMusic();
   backgroundStore.ReleaseBackgroundStore();
   SetTextMode(pc);
-  Terminate(pc, 0);
 }
 
 void Program::ExitAtOnce(int code) {
@@ -35,9 +43,7 @@ void Program::ExitAtOnce(int code) {
 }
 
 void Program::Fail(std::string_view what) {
-  music.StopMusic();
-  backgroundStore.ReleaseBackgroundStore();
-  SetTextMode(pc);
+  CloseDown();
   std::string line = "VK#04: ";
   line.append(what);
   line.append("\r\n");

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/png_io.h"
 #include "data/menu_palette.h"
 
@@ -89,6 +91,28 @@ std::string PictureName(const testing::TestParamInfo<Picture>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Art, DemoPicture, testing::ValuesIn(kPictures), PictureName);
 
+TEST(DemoPicture, BackgroundHoldsTheButtonRowUp) {
+  // The article viewer redraws the background and draws no buttons.
+  const vk::tools::Image background = vk::tools::ReadPng(kArt / "pictures/background.png");
+  const vk::tools::Image buttons = vk::tools::ReadPng(kArt / "images/buttons.png");
+  constexpr int kLefts[] = {27, 112, 197, 282, 367, 452, 537};
+  for (int k = 0; k < 7; ++k) {
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 76; ++x) {
+        ASSERT_EQ(background.pixels[(425 + y) * 640 + kLefts[k] + x], buttons.pixels[(100 * k + y) * 76 + x])
+            << "button " << k << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(DemoPicture, MusicMenuKeepsThePointersColours) {
+  // The pointer moves over this picture while its own palette is in the DAC.
+  const vk::tools::Image image = vk::tools::ReadPng(kArt / "pictures/musicmenu.png");
+  ASSERT_EQ(image.palette.size(), 768u);
+  for (size_t i = 71 * 3; i < 79 * 3; ++i) EXPECT_EQ(image.palette[i] >> 2, vk::data::kMenuPalette[i]) << i;
+}
+
 std::set<uint8_t> IndicesOf(const char* path) {
   const vk::tools::Image image = vk::tools::ReadPng(kArt / path);
   return {image.pixels.begin(), image.pixels.end()};
@@ -158,7 +182,9 @@ TEST(DemoFont, DrawsEveryLetterAndPieceOfTheCharacterSet) {
 }
 
 TEST(DemoArt, PaintsTheSameFilesOnEveryRun) {
-  const std::filesystem::path again = std::filesystem::path(testing::TempDir()) / "vkartgen-again";
+  // Of this process alone: other checkouts run this test at the same time.
+  const std::filesystem::path again =
+      std::filesystem::path(testing::TempDir()) / ("vkartgen-again-" + std::to_string(getpid()));
   std::filesystem::remove_all(again);
   const std::string command = std::string("\"") + VK_ARTGEN + "\" --font \"" + (kArt / "font.bin").string() +
                               "\" --out \"" + again.string() + "\"";

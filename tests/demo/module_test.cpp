@@ -63,8 +63,6 @@ TEST_P(DemoModule, LoadsInLibxmp) {
   EXPECT_EQ(info.mod->chn, 4);
   ASSERT_GE(info.num_sequences, 1);
   EXPECT_GE(info.seq_data[0].duration, kShortestLoopSeconds * 1000) << c.file;
-  RecordProperty(std::string(c.file) + "_seconds", info.seq_data[0].duration / 1000);
-  RecordProperty(std::string(c.file) + "_patterns", info.mod->pat);
   xmp_release_module(context);
   xmp_free_context(context);
 }
@@ -108,6 +106,28 @@ TEST_P(DemoModule, EveryChannelPlaysMusic) {
     }
   }
   for (int channel = 0; channel < 4; ++channel) EXPECT_GT(loudest[channel], 0.1f) << "channel " << channel;
+}
+
+// The closing note gives each module's playing time, instruments and patterns.
+TEST_P(DemoModule, IsDescribedRightInTheClosingNote) {
+  const ModuleCase& c = GetParam();
+  std::vector<char> bytes = ReadModule(c.file);
+  xmp_context context = xmp_create_context();
+  ASSERT_EQ(xmp_load_module_from_memory(context, bytes.data(), static_cast<long>(bytes.size())), 0);
+  xmp_module_info info{};
+  xmp_get_module_info(context, &info);
+  const int seconds = (info.seq_data[0].duration + 500) / 1000;
+  const std::string says = std::to_string(seconds / 60) + " perc " + std::to_string(seconds % 60) +
+                           " másodperc, " + std::to_string(c.instruments) + " hangszer, " +
+                           std::to_string(info.mod->pat) + " mintázat";
+  xmp_release_module(context);
+  xmp_free_context(context);
+  std::ifstream in(VK_DEMO_CLOSING_NOTE, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line) && line.find(c.file) == std::string::npos) {
+  }
+  EXPECT_NE(line.find(says), std::string::npos)
+      << "the closing note's line on " << c.file << " should say: " << says;
 }
 
 INSTANTIATE_TEST_SUITE_P(Issue, DemoModule, testing::ValuesIn(kModules),

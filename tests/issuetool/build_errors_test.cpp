@@ -30,6 +30,13 @@ const Breakage kBreakages[] = {
     {"picture beyond the table",
      [](Json&, const fs::path& extra) { test::WriteText(extra / "articles/masik.txt", "x {pic:D}\n"); },
      "articles/masik.txt:1:3: {pic:D} with base 2 is inline picture 5, but the issue has 3"},
+    {"article longer than the viewer's 50 pages",
+     [](Json&, const fs::path& extra) {
+       std::string text;
+       for (int i = 0; i < 1000; ++i) text += "sor\n";
+       test::WriteText(extra / "articles/masik.txt", text + "még egy");
+     },
+     "1001 lines, more than the viewer pages through (1000)"},
     {"file entry that is no 8.3 name",
      [](Json& m, const fs::path&) { m["pages"][0][13]["title"] = "olvassel.txt"; }, "page 1, row 14: "},
     {"file entry named like the program",

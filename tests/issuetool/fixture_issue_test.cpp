@@ -165,6 +165,8 @@ TEST(FixtureIssue, EveryPcxReadsInImageMagickAsItsSource) {
     const Bytes rgb = test::ImageMagickRgb(file, 640, 480);
     const Bytes source = test::PngAsRgba(Source(piece.name));
     const IndexedPicture ours = ReadPcx(pcx);
+    EXPECT_TRUE(test::ImageMagickColormap(file) ==
+                std::vector<uint8_t>(ours.palette.begin(), ours.palette.end()));
     for (size_t i = 0; i < 640u * 480u; ++i) {
       for (size_t c = 0; c < 3; ++c) {
         ASSERT_EQ(rgb[i * 3 + c], source[i * 4 + c]) << "pixel " << i;

@@ -37,6 +37,8 @@ void ExpectImageMagickReads(const std::vector<uint8_t>& pcx, const IndexedPictur
   const auto file = folder.path() / "picture.pcx";
   test::WriteBytes(file, pcx);
   const std::vector<uint8_t> rgb = test::ImageMagickRgb(file, picture.width, picture.height);
+  EXPECT_TRUE(test::ImageMagickColormap(file) ==
+              std::vector<uint8_t>(picture.palette.begin(), picture.palette.end()));
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
     const size_t index = picture.pixels[i];
     for (size_t c = 0; c < 3; ++c) {

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 #include "common/png_io.h"
@@ -87,6 +89,29 @@ std::vector<uint8_t> ImageMagickRgb(const fs::path& picture, int width, int heig
     throw std::runtime_error("convert gave " + std::to_string(bytes.size()) + " bytes");
   }
   return bytes;
+}
+
+std::vector<uint8_t> ImageMagickColormap(const fs::path& picture) {
+  const RunResult result = Run({"/usr/bin/identify", "-verbose", picture.string()});
+  if (result.exitCode != 0) throw std::runtime_error("identify failed: " + result.err);
+  std::istringstream lines(result.out);
+  std::vector<uint8_t> colours;
+  bool inColormap = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Colormap:") != std::string::npos) {
+      inColormap = true;
+      continue;
+    }
+    unsigned index = 0, r = 0, g = 0, b = 0;
+    if (!inColormap || std::sscanf(line.c_str(), " %u: (%u,%u,%u)", &index, &r, &g, &b) != 4) {
+      inColormap = false;
+      continue;
+    }
+    if (index != colours.size() / 3) throw std::runtime_error("identify: colour map out of order");
+    colours.insert(colours.end(),
+                   {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)});
+  }
+  return colours;
 }
 
 std::vector<uint8_t> PngAsRgba(const fs::path& path) {

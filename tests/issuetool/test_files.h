@@ -40,6 +40,9 @@ RunResult Run(const std::vector<std::string>& arguments, const std::filesystem::
 // /usr/bin/convert's reading of a picture file: 8-bit RGB, row by row.
 std::vector<uint8_t> ImageMagickRgb(const std::filesystem::path& picture, int width, int height);
 
+// /usr/bin/identify's reading of a picture's colour map: RGB triples, 8 bits each.
+std::vector<uint8_t> ImageMagickColormap(const std::filesystem::path& picture);
+
 // A PNG as 8-bit RGBA, whatever its colour type; index 0 of a tRNS-less
 // indexed PNG stays opaque.
 std::vector<uint8_t> PngAsRgba(const std::filesystem::path& path);

@@ -4,7 +4,7 @@
 #include "menu/hit_test.h"
 #include "menu/input.h"
 #include "menu/mouse_calls.h"
-#include "menu_machine.h"
+#include "support/menu_machine.h"
 
 namespace vk::menu {
 namespace {

@@ -7,7 +7,7 @@
 #include "display/text_renderer.h"
 #include "menu/menu_page.h"
 #include "menu/mouse_calls.h"
-#include "menu_machine.h"
+#include "support/menu_machine.h"
 
 namespace vk::menu {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "menu/hit_test.h"
 #include "menu/mouse_calls.h"
-#include "menu_machine.h"
 #include "platform/player/device_output.h"
 #include "platform/player/module_player.h"
 #include "platform/player/xmp_sound_player.h"
+#include "support/menu_machine.h"
 #include "support/pcx_writer.h"
 #include "tiny_module.h"
 

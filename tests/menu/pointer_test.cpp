@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/pointer.h"
-#include "menu_machine.h"
+#include "support/menu_machine.h"
 
 namespace vk::menu {
 namespace {

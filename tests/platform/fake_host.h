@@ -21,6 +21,7 @@ class FakeHost : public platform::Host {
   // machine that waits for it.
   void Idle(uint64_t untilUs) override {
     ++idleCalls;
+    idleUntilUs = untilUs;
     if (onIdle) onIdle();
     nowUs = untilUs > nowUs ? untilUs : nowUs + pollUs;
   }
@@ -36,6 +37,7 @@ class FakeHost : public platform::Host {
   uint64_t nowUs = 0;
   uint64_t pollUs = 0;
   int idleCalls = 0;
+  uint64_t idleUntilUs = 0;  // of the Idle call in progress: 0 for a plain poll
   std::function<void()> onIdle;
   std::vector<std::pair<int, int>> warps;
   platform::AudioFormat audioFormat;

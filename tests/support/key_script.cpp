@@ -14,6 +14,7 @@ KeyScript::~KeyScript() {
 }
 
 void KeyScript::PressNext() {
+  if (host_.idleUntilUs != 0) return;  // a timed pause (a fade, say) waits for no key
   if (keys_.empty()) throw OutOfKeys{};
   screens.push_back(machine_.TextScreenUtf8());
   machine_.PressKey(keys_.front().scanCode, keys_.front().ascii);

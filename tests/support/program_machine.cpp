@@ -23,7 +23,11 @@ ProgramMachine::ProgramMachine(platform::MachineConfig config)
 
 Program& ProgramMachine::Start(uint8_t chipsetId) {
   issue.WriteExecutable(directory.path);
-  program_ = std::make_unique<Program>(pc, issue.Data());
+  return StartWith(issue.Data(), chipsetId);
+}
+
+Program& ProgramMachine::StartWith(const data::IssueData& builtIssue, uint8_t chipsetId) {
+  program_ = std::make_unique<Program>(pc, builtIssue);
   const auto& row = display::kChipsetTable[chipsetId];
   program_->banks.SetChipsetId(chipsetId);
   program_->banks.SetModeWords({row.modeWord640x480, row.modeWord640x400, row.modeWord800x600});

@@ -31,6 +31,9 @@ class ProgramMachine {
   // Writes the executable, makes the program on the chipset's method and
   // mode words, and clears the trace.
   Program& Start(uint8_t chipsetId = 1);
+  // The same with another issue's tables, whose executable the test has put
+  // into the directory itself.
+  Program& StartWith(const data::IssueData& builtIssue, uint8_t chipsetId = 1);
   Program& program() { return *program_; }
 
   // All eight banks of video memory as one linear array, read back through

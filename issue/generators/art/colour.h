@@ -32,10 +32,6 @@ inline Rgb Mix(Rgb a, Rgb b, float t) {
 inline Rgb Clamped(Rgb a) {
   return {std::clamp(a.r, 0.0f, 1.0f), std::clamp(a.g, 0.0f, 1.0f), std::clamp(a.b, 0.0f, 1.0f)};
 }
-inline float Luma(Rgb a) {
-  return 0.299f * a.r + 0.587f * a.g + 0.114f * a.b;
-}
-
 // 0xRRGGBB with 8 bits a component.
 constexpr Rgb Hex(uint32_t rgb) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,

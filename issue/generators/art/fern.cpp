@@ -4,6 +4,7 @@
 #include "noise.h"
 #include "paint.h"
 #include "pictures.h"
+#include "screen_text.h"
 #include "shapes.h"
 #include "typography.h"
 
@@ -27,8 +28,8 @@ std::vector<IfsMap> FernMaps(float lean) {
         std::array<float, 6>{m.affine[0], m.affine[1], m.affine[2], m.affine[3], m.affine[4], m.affine[5]};
     // M' = R M R^-1, t' = R t
     const float m00 = c * a - s * d, m01 = c * b - s * f, m10 = s * a + c * d, m11 = s * b + c * f;
-    m.affine = {m00 * c + m01 * s, -m00 * s + m01 * c, c * e - s * g,
-                m10 * c + m11 * s, -m10 * s + m11 * c, s * e + c * g};
+    m.affine = {m00 * c - m01 * s, m00 * s + m01 * c, c * e - s * g,
+                m10 * c - m11 * s, m10 * s + m11 * c, s * e + c * g};
   }
   return maps;
 }
@@ -73,8 +74,7 @@ PalettedImage PaintFern(const Font& font) {
   front.iterations = 5'000'000;
   add(RenderChaosGame(FernMaps(-0.22f), green, front, 63), 1.0f);
   for (Rgb& p : image.cells) p = Clamped(p);
-  DrawCaption(image, font, "PÁFRÁNY");
-  return Quantise(image);
+  return WithCaption(image, font, "PÁFRÁNY");
 }
 
 }  // namespace vk::art

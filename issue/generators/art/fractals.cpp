@@ -3,6 +3,7 @@
 
 #include "paint.h"
 #include "pictures.h"
+#include "screen_text.h"
 #include "typography.h"
 
 namespace vk::art {
@@ -80,8 +81,7 @@ PalettedImage PaintMandelbrot(const Font& font) {
     if (!e.escaped) return Hex(0x05030A);
     return outside.Cyclic(static_cast<float>(std::log(e.smoothCount + 1) * 0.9));
   });
-  DrawCaption(image, font, "MANDELBROT");
-  return Quantise(image);
+  return WithCaption(image, font, "MANDELBROT");
 }
 
 PalettedImage PaintJulia(const Font& font) {
@@ -96,8 +96,7 @@ PalettedImage PaintJulia(const Font& font) {
     if (!e.escaped) return inside(static_cast<float>(std::clamp(e.orbitLow * 2.2, 0.0, 1.0)));
     return outside(static_cast<float>(std::clamp(std::pow(e.smoothCount / 80.0, 0.55), 0.0, 1.0)));
   });
-  DrawCaption(image, font, "JULIA");
-  return Quantise(image);
+  return WithCaption(image, font, "JULIA");
 }
 
 }  // namespace vk::art

@@ -84,8 +84,8 @@ float TextWidth(std::string_view utf8, const TextStyle& style) {
   return static_cast<float>(Encode(utf8).size()) * Font::kGlyphWidth * style.scaleX;
 }
 
-void DrawCodes(Mask& mask, const Font& font, const std::vector<uint8_t>& codes, float x, float y,
-               const TextStyle& style) {
+void DrawText(Mask& mask, const Font& font, std::string_view utf8, float x, float y, const TextStyle& style) {
+  const std::vector<uint8_t> codes = Encode(utf8);
   const float width = Font::kGlyphWidth * style.scaleX;
   const float height = Font::kGlyphHeight * style.scaleY;
   for (size_t i = 0; i < codes.size(); ++i) {
@@ -123,10 +123,6 @@ void DrawCodes(Mask& mask, const Font& font, const std::vector<uint8_t>& codes, 
       }
     }
   }
-}
-
-void DrawText(Mask& mask, const Font& font, std::string_view utf8, float x, float y, const TextStyle& style) {
-  DrawCodes(mask, font, Encode(utf8), x, y, style);
 }
 
 void DrawTextIndexed(IndexedImage& image, const Font& font, std::string_view utf8, int x, int y,

@@ -45,8 +45,6 @@ float TextWidth(std::string_view utf8, const TextStyle& style);
 
 // Adds the coverage of the text, its top left cell corner at (x, y).
 void DrawText(Mask& mask, const Font& font, std::string_view utf8, float x, float y, const TextStyle& style);
-void DrawCodes(Mask& mask, const Font& font, const std::vector<uint8_t>& codes, float x, float y,
-               const TextStyle& style);
 
 // The text as the program draws it: its glyphs at 1:1, lit pixels in one index.
 void DrawTextIndexed(IndexedImage& image, const Font& font, std::string_view utf8, int x, int y,

@@ -6,6 +6,7 @@
 #include "noise.h"
 #include "paint.h"
 #include "pictures.h"
+#include "screen_text.h"
 #include "typography.h"
 
 namespace vk::art {
@@ -187,8 +188,7 @@ RgbImage RenderLandscape(const LandscapeView& view, int width, int height) {
 
 PalettedImage PaintLandscape(const Font& font) {
   RgbImage image = RenderLandscape(LandscapeView{}, kScreenWidth, kScreenHeight);
-  DrawCaption(image, font, "TÁJKÉP");
-  return Quantise(image);
+  return WithCaption(image, font, "TÁJKÉP");
 }
 
 }  // namespace vk::art

@@ -15,17 +15,6 @@ const std::vector<DacColour>& MenuColours() {
   return colours;
 }
 
-Rgb MenuRgb(uint8_t index) {
-  const DacColour& c = MenuColours()[index];
-  return {static_cast<float>(c.r) / 63.0f, static_cast<float>(c.g) / 63.0f, static_cast<float>(c.b) / 63.0f};
-}
-
-std::vector<bool> MenuRange(uint8_t first, uint8_t last) {
-  std::vector<bool> usable(256, false);
-  for (int i = first; i <= last; ++i) usable[i] = true;
-  return usable;
-}
-
 std::vector<bool> AllMenuColours() {
   std::vector<bool> usable(256, true);
   usable[kTransparent] = false;

@@ -111,7 +111,8 @@ PalettedImage PaintMusicMenu(const Font& font) {
   }
   text.Write("vissza", ScreenText::CentredAt("vissza", kExitLeft + kButtonWidth / 2), kExitTop - 18,
              Hex(0xE0E8FF));
-  return text.Over(image);
+  // The pointer's yellows, as on the menu screen.
+  return text.Over(image, {71, 8});
 }
 
 }  // namespace vk::art

@@ -38,14 +38,6 @@ void BlurCells(std::vector<T>& cells, int width, int height, int radius) {
 
 }  // namespace
 
-Mask Padded(const Mask& mask, int margin) {
-  Mask out(mask.width + 2 * margin, mask.height + 2 * margin);
-  for (int y = 0; y < mask.height; ++y) {
-    for (int x = 0; x < mask.width; ++x) out.At(x + margin, y + margin) = mask.At(x, y);
-  }
-  return out;
-}
-
 Mask Blurred(const Mask& mask, int radius) {
   Mask out = mask;
   BlurCells(out.cells, out.width, out.height, std::max(1, radius / 2));

@@ -32,9 +32,6 @@ void FillImage(RgbImage& image, ColourAt colourAt) {
   }
 }
 
-// A copy with room of `margin` pixels around it, for shadows and glows that
-// reach past the shape.
-Mask Padded(const Mask& mask, int margin);
 // Three box passes: close to a Gaussian of about the radius.
 Mask Blurred(const Mask& mask, int radius);
 // Coverage grown outward by the radius (a round brush).

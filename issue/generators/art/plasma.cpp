@@ -2,6 +2,7 @@
 
 #include "paint.h"
 #include "pictures.h"
+#include "screen_text.h"
 #include "typography.h"
 
 namespace vk::art {
@@ -35,8 +36,7 @@ PalettedImage PaintPlasma(const Font& font) {
     const float light = std::clamp(0.85f - (slopeX + slopeY) * 28.0f, 0.45f, 1.25f);
     return Clamped(palette.Cyclic(v * 2.4f + 0.5f) * light);
   });
-  DrawCaption(image, font, "PLAZMA");
-  return Quantise(image);
+  return WithCaption(image, font, "PLAZMA");
 }
 
 }  // namespace vk::art

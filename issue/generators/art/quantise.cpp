@@ -152,10 +152,9 @@ std::vector<DacColour> ChoosePalette(std::vector<Cell> cells, int colours) {
   return palette;
 }
 
-std::vector<Cell> Histogram(const RgbImage& image, const Grid<uint8_t>* group, uint8_t wanted) {
+std::vector<Cell> Histogram(const RgbImage& image) {
   std::vector<uint32_t> counts(kCells, 0);
   for (size_t i = 0; i < image.cells.size(); ++i) {
-    if (group && (group->cells[i] != 0) != (wanted != 0)) continue;
     const Rgb& p = image.cells[i];
     ++counts[CellOf(Level(p.r), Level(p.g), Level(p.b))];
   }
@@ -168,7 +167,7 @@ std::vector<Cell> Histogram(const RgbImage& image, const Grid<uint8_t>* group, u
 
 // Floyd-Steinberg in serpentine order, each pixel to the nearest usable entry.
 void Diffuse(const RgbImage& image, IndexedImage& out, const std::vector<DacColour>& palette,
-             const std::vector<bool>& usable, const Grid<uint8_t>* group, uint8_t wanted, float strength) {
+             const std::vector<bool>& usable, float strength) {
   std::vector<int16_t> nearestOfCell(kCells, -1);
   const auto nearest = [&](float r, float g, float b) {
     const int cell = CellOf(Level(r / (kLevels - 1)), Level(g / (kLevels - 1)), Level(b / (kLevels - 1)));
@@ -198,7 +197,6 @@ void Diffuse(const RgbImage& image, IndexedImage& out, const std::vector<DacColo
     for (int i = 0; i < w; ++i) {
       const int x = leftToRight ? i : w - 1 - i;
       const size_t at = static_cast<size_t>(y) * w + x;
-      if (group && (group->cells[at] != 0) != (wanted != 0)) continue;
       const Rgb& p = image.cells[at];
       const float want[3] = {p.r * 63 + errorHere[x + 1][0], p.g * 63 + errorHere[x + 1][1],
                              p.b * 63 + errorHere[x + 1][2]};
@@ -222,32 +220,16 @@ void Diffuse(const RgbImage& image, IndexedImage& out, const std::vector<DacColo
 
 PalettedImage Quantise(const RgbImage& image, const QuantiseOptions& options) {
   PalettedImage out{IndexedImage(image.width, image.height),
-                    ChoosePalette(Histogram(image, nullptr, 0), options.colours)};
-  Diffuse(image, out.pixels, out.palette, std::vector<bool>(out.palette.size(), true), nullptr, 0,
+                    ChoosePalette(Histogram(image), options.colours)};
+  Diffuse(image, out.pixels, out.palette, std::vector<bool>(out.palette.size(), true),
           options.ditherStrength);
-  return out;
-}
-
-PalettedImage QuantiseGrouped(const RgbImage& image, const Grid<uint8_t>& group, int groupColours,
-                              const QuantiseOptions& options) {
-  std::vector<DacColour> rest = ChoosePalette(Histogram(image, &group, 0), 256 - groupColours);
-  std::vector<DacColour> own = ChoosePalette(Histogram(image, &group, 1), groupColours);
-  PalettedImage out{IndexedImage(image.width, image.height), std::vector<DacColour>(256)};
-  std::copy(rest.begin(), rest.end(), out.palette.begin());
-  std::copy(own.begin(), own.end(), out.palette.begin() + (256 - groupColours));
-  std::vector<bool> usable(256, false);
-  for (size_t k = 0; k < rest.size(); ++k) usable[k] = true;
-  Diffuse(image, out.pixels, out.palette, usable, &group, 0, options.ditherStrength);
-  std::fill(usable.begin(), usable.end(), false);
-  for (size_t k = 0; k < own.size(); ++k) usable[256 - groupColours + k] = true;
-  Diffuse(image, out.pixels, out.palette, usable, &group, 1, options.ditherStrength);
   return out;
 }
 
 IndexedImage MapToPalette(const RgbImage& image, const std::vector<DacColour>& palette,
                           const std::vector<bool>& usable, float ditherStrength) {
   IndexedImage out(image.width, image.height);
-  Diffuse(image, out, palette, usable, nullptr, 0, ditherStrength);
+  Diffuse(image, out, palette, usable, ditherStrength);
   return out;
 }
 

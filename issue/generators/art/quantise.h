@@ -29,12 +29,6 @@ struct QuantiseOptions {
 
 PalettedImage Quantise(const RgbImage& image, const QuantiseOptions& options = {});
 
-// As Quantise, but the pixels where `group` is nonzero get palette entries of
-// their own, `groupColours` of them from index 256 - groupColours; the other
-// pixels use the entries below.
-PalettedImage QuantiseGrouped(const RgbImage& image, const Grid<uint8_t>& group, int groupColours,
-                              const QuantiseOptions& options = {});
-
 // Maps every pixel to its nearest entry of a fixed palette, error diffusion as above.
 IndexedImage MapToPalette(const RgbImage& image, const std::vector<DacColour>& palette,
                           const std::vector<bool>& usable, float ditherStrength);

@@ -12,6 +12,13 @@
 
 namespace vk::art {
 
+// Palette entries that keep the menu palette's colours: the program draws its
+// pointer in them over a picture that shows its own palette.
+struct MenuEntries {
+  int first = 0;
+  int count = 0;
+};
+
 class ScreenText {
  public:
   explicit ScreenText(const Font& font) : font_(font) {}
@@ -22,7 +29,7 @@ class ScreenText {
   static int CentredAt(std::string_view utf8, int centreX);
 
   // The painting in the colours left over, the texts on top.
-  PalettedImage Over(const RgbImage& painting) const;
+  PalettedImage Over(const RgbImage& painting, MenuEntries kept = {}) const;
 
  private:
   struct Text {
@@ -37,5 +44,9 @@ class ScreenText {
   std::vector<DacColour> inks_;
   std::vector<Text> texts_;
 };
+
+// A gallery picture with its name at the bottom right corner, on a shade
+// that keeps it readable over any detail.
+PalettedImage WithCaption(RgbImage painting, const Font& font, std::string_view utf8);
 
 }  // namespace vk::art

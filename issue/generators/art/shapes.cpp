@@ -53,13 +53,6 @@ void FillCircle(Mask& mask, Vec2 c, float r, Brush brush) {
       [&](Vec2 p) { return CircleDistance(p, c, r); }, brush);
 }
 
-void FillRing(Mask& mask, Vec2 c, float r, float thickness, Brush brush) {
-  DrawShape(
-      mask, Floor(c.x - r - thickness), Floor(c.y - r - thickness), Ceil(c.x + r + thickness),
-      Ceil(c.y + r + thickness), [&](Vec2 p) { return std::abs(CircleDistance(p, c, r)) - thickness * 0.5f; },
-      brush);
-}
-
 void FillEllipse(Mask& mask, Vec2 c, float rx, float ry, Brush brush) {
   DrawShape(
       mask, Floor(c.x - rx - 1), Floor(c.y - ry - 1), Ceil(c.x + rx + 1), Ceil(c.y + ry + 1),

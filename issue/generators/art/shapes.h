@@ -56,7 +56,6 @@ void DrawShape(Mask& mask, int x0, int y0, int x1, int y1, Distance distance, Br
 }
 
 void FillCircle(Mask& mask, Vec2 centre, float radius, Brush brush = Brush::kAdd);
-void FillRing(Mask& mask, Vec2 centre, float radius, float thickness, Brush brush = Brush::kAdd);
 void FillEllipse(Mask& mask, Vec2 centre, float radiusX, float radiusY, Brush brush = Brush::kAdd);
 void DrawLine(Mask& mask, Vec2 a, Vec2 b, float thickness, Brush brush = Brush::kAdd);
 void FillBox(Mask& mask, Vec2 topLeft, Vec2 bottomRight, float cornerRadius = 0, Brush brush = Brush::kAdd);

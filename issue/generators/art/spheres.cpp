@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 #include "raytracer.h"
+#include "screen_text.h"
 #include "typography.h"
 
 namespace vk::art {
@@ -47,8 +48,7 @@ PalettedImage PaintSpheres(const Font& font) {
   scene.lookAt = {0.0f, 0.9f, 0.5f};
   scene.fieldOfView = 0.42f;
   RgbImage image = Render(scene, kScreenWidth, kScreenHeight);
-  DrawCaption(image, font, "SUGÁRKÖVETÉS");
-  return Quantise(image);
+  return WithCaption(image, font, "SUGÁRKÖVETÉS");
 }
 
 }  // namespace vk::art

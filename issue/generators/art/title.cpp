@@ -2,6 +2,7 @@
 
 #include "paint.h"
 #include "pictures.h"
+#include "screen_text.h"
 #include "space.h"
 #include "typography.h"
 
@@ -45,13 +46,9 @@ PalettedImage PaintTitle(const Font& font) {
   number.glow = Hex(0xFF6020);
   DrawLettering(image, font, "#04", 28, 222, number);
 
-  Lettering prompt;
-  prompt.fill = [](float, float) { return Hex(0xC8D4FF); };
-  prompt.shadowX = 1;
-  prompt.shadowY = 1;
-  prompt.shadowOpacity = 0.9f;
-  DrawLettering(image, font, "Kattints, vagy nyomd meg az Entert!", 40, 448, prompt);
-  return Quantise(image);
+  ScreenText text(font);
+  text.Write("Kattints, vagy nyomd meg az Entert!", 40, 448, Hex(0xC8D4FF));
+  return text.Over(image);
 }
 
 }  // namespace vk::art

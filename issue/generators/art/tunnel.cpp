@@ -3,6 +3,7 @@
 
 #include "paint.h"
 #include "pictures.h"
+#include "screen_text.h"
 #include "typography.h"
 
 namespace vk::art {
@@ -42,8 +43,7 @@ PalettedImage PaintTunnel(const Font& font) {
     }
     return sum * 0.25f;
   });
-  DrawCaption(image, font, "ALAGÚT");
-  return Quantise(image);
+  return WithCaption(image, font, "ALAGÚT");
 }
 
 }  // namespace vk::art

@@ -36,16 +36,6 @@ float CentredAt(std::string_view utf8, const TextStyle& style, float centreX) {
   return std::round(centreX - TextWidth(utf8, style) / 2);
 }
 
-void DrawCaption(RgbImage& image, const Font& font, std::string_view utf8) {
-  Lettering style;
-  style.fill = [](float, float v) { return Mix(Hex(0xFFFFFF), Hex(0xB0C8FF), v); };
-  style.shadowX = 1;
-  style.shadowY = 1;
-  style.shadowOpacity = 0.85f;
-  const float x = static_cast<float>(image.width) - TextWidth(utf8, style.text) - 12;
-  DrawLettering(image, font, utf8, x, static_cast<float>(image.height) - 26, style);
-}
-
 Rgb Chrome(float v) {
   static const Gradient chrome{{0.00f, Hex(0x203070)}, {0.18f, Hex(0x6C8CE0)}, {0.46f, Hex(0xF4F8FF)},
                                {0.50f, Hex(0x302018)}, {0.56f, Hex(0x704020)}, {0.80f, Hex(0xE8B070)},

@@ -31,9 +31,6 @@ void DrawLettering(RgbImage& image, const Font& font, std::string_view utf8, flo
 // The x at which the text is centred on `centreX`.
 float CentredAt(std::string_view utf8, const TextStyle& style, float centreX);
 
-// A small signature at the bottom right corner of a gallery picture.
-void DrawCaption(RgbImage& image, const Font& font, std::string_view utf8);
-
 // Chrome: sky above a dark horizon, warm earth below.
 Rgb Chrome(float v);
 

@@ -19,16 +19,24 @@ constexpr size_t kFlushFill = Exploder::kHistoryBytes + kWriteBlockBytes;
 constexpr unsigned kModeByte = 0;
 constexpr unsigned kDictionaryByte = 1;
 constexpr size_t kShortestAcceptedRead = 5;
+// A match: flag, 7 code and 8 extra bits of length, 8 code and 6 low bits
+// of distance.
+constexpr unsigned kMaxTokenBits = 30;
 
 size_t ReadBlock(const ReadOperation& read, std::span<uint8_t> buffer) {
   return std::min(read(buffer), buffer.size());
 }
 
+// The literal after the flag in bit 0. Entries take two bytes, so the bits
+// with the flag cleared are the entry's byte offset: one step less on the
+// decoder's longest chain of dependent steps.
 LiteralEntry LookupLiteral(uint64_t bits) {
-  const LiteralEntry entry = decode::kShortLiteralTable[bits & ((1u << decode::kShortLiteralIndexBits) - 1)];
-  if (entry.codeBits != 0) return entry;
-  return decode::kLongLiteralTable[(bits >> decode::kLongLiteralPrefixBits) &
-                                   ((1u << decode::kLongLiteralIndexBits) - 1)];
+  static_assert(sizeof(LiteralEntry) == 2);
+  constexpr uint64_t kOffsetMask = ((uint64_t{1} << decode::kLiteralIndexBits) - 1) << 1;
+  LiteralEntry entry;
+  std::memcpy(&entry, reinterpret_cast<const uint8_t*>(decode::kLiteralTable.data()) + (bits & kOffsetMask),
+              sizeof entry);
+  return entry;
 }
 
 // Front to back, so that a distance shorter than the length repeats the
@@ -68,8 +76,12 @@ struct Stream {
 
 template <bool kAscii>
 ExplodeResult Decode(const Stream& stream) {
+  // Locals throughout: the window's byte stores could alias anything the
+  // compiler has to read back from memory.
   const uint8_t* const input = stream.input.data();
   uint8_t* const window = stream.window;
+  const DistanceEntry* const longDistanceTable = stream.distanceTable;
+  const unsigned longLowBits = stream.lowBits;
   size_t position = kHeaderBytes;
   size_t count = stream.inputCount;
   uint64_t bits = 0;  // unread bits from the bottom; above `held` only zeros or the true next bits
@@ -104,15 +116,15 @@ ExplodeResult Decode(const Stream& stream) {
     }
     if ((bits & 1) == 0) {
       if constexpr (kAscii) {
-        LiteralEntry literal = LookupLiteral(bits >> 1);
+        LiteralEntry literal = LookupLiteral(bits);
         if constexpr (kCareful) {
-          while (held < 1u + literal.codeBits) {
+          while (held < literal.tokenBits) {
             if (!pull()) return Step::Truncated;
-            literal = LookupLiteral(bits >> 1);
+            literal = LookupLiteral(bits);
           }
         }
         window[fill++] = literal.value;
-        consume(1u + literal.codeBits);
+        consume(literal.tokenBits);
       } else {
         if constexpr (kCareful) {
           while (held < 9) {
@@ -127,30 +139,30 @@ ExplodeResult Decode(const Stream& stream) {
 
     LengthEntry lengthCode = decode::kLengthTable[(bits >> 1) & ((1u << decode::kLengthIndexBits) - 1)];
     if constexpr (kCareful) {
-      while (held < 1u + lengthCode.codeBits + lengthCode.extraBits) {
+      while (held < lengthCode.tokenBits) {
         if (!pull()) return Step::Truncated;
         lengthCode = decode::kLengthTable[(bits >> 1) & ((1u << decode::kLengthIndexBits) - 1)];
       }
     }
-    const unsigned length = lengthCode.base + static_cast<unsigned>((bits >> (1u + lengthCode.codeBits)) &
-                                                                    ((1u << lengthCode.extraBits) - 1));
-    consume(1u + lengthCode.codeBits + lengthCode.extraBits);
+    const unsigned length =
+        lengthCode.base + static_cast<unsigned>((bits >> lengthCode.extraShift) & lengthCode.extraMask);
+    consume(lengthCode.tokenBits);
     if (length == kEndOfStreamLength) return Step::End;
 
     const bool shortMatch = length == kMinMatchLength;
     const DistanceEntry* table =
-        shortMatch ? decode::kDistanceTable<kShortMatchLowBits>.data() : stream.distanceTable;
-    const unsigned lowBits = shortMatch ? kShortMatchLowBits : stream.lowBits;
+        shortMatch ? decode::kDistanceTable<kShortMatchLowBits>.data() : longDistanceTable;
+    const unsigned lowBits = shortMatch ? kShortMatchLowBits : longLowBits;
     DistanceEntry distanceCode = table[bits & ((1u << decode::kDistanceIndexBits) - 1)];
     if constexpr (kCareful) {
-      while (held < distanceCode.codeBits + lowBits) {
+      while (held < distanceCode.tokenBits) {
         if (!pull()) return Step::Truncated;
         distanceCode = table[bits & ((1u << decode::kDistanceIndexBits) - 1)];
       }
     }
     const size_t distance =
         distanceCode.high + static_cast<size_t>((bits >> distanceCode.codeBits) & ((1u << lowBits) - 1)) + 1;
-    consume(distanceCode.codeBits + lowBits);
+    consume(distanceCode.tokenBits);
     CopyMatch(window + fill, distance, length);
     fill += length;
     return Step::Next;
@@ -167,7 +179,11 @@ ExplodeResult Decode(const Stream& stream) {
       bits |= LoadLittleEndian64(input + position) << held;
       position += (63 - held) >> 3;
       held |= 56;
-      step = token.template operator()<false>();
+      // As many tokens as the bits surely hold, none of them begun past the
+      // flush point.
+      do {
+        step = token.template operator()<false>();
+      } while (step == Step::Next && held >= kMaxTokenBits && fill < kFlushFill);
     } else {
       step = token.template operator()<true>();
     }

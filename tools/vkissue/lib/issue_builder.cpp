@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "vkissue/lib/article_layout.h"
 #include "vkissue/lib/catalogue.h"
 #include "vkissue/lib/charset.h"
 #include "vkissue/lib/dcl_codec.h"
@@ -96,7 +97,7 @@ struct ArticleText {
   std::vector<PictureEscape> escapes;
 };
 
-ArticleText EncodeArticle(const fs::path& file, std::vector<std::string>& warnings) {
+ArticleText EncodeArticle(const fs::path& file) {
   const std::vector<uint8_t> source = ReadFile(file);
   ArticleText text;
   text.bytes = EncodeMarkup(std::string_view(reinterpret_cast<const char*>(source.data()), source.size()),
@@ -107,22 +108,16 @@ ArticleText EncodeArticle(const fs::path& file, std::vector<std::string>& warnin
                              " bytes, more than the program's text buffer holds (" +
                              std::to_string(kTextBufferRoomBytes) + ")");
   }
+  // The viewer's page index ends at the first FFh; bytes behind the last CR LF make one more line.
   const auto end = std::find(text.bytes.begin(), text.bytes.end(), 0xFF);
-  const auto lines = static_cast<size_t>(std::count(text.bytes.begin(), end, 0x0D));
+  const auto afterLastCr = std::find(std::make_reverse_iterator(end), text.bytes.rend(), 0x0D).base();
+  const bool openLastLine =
+      afterLastCr == text.bytes.begin() ? end != text.bytes.begin() : end - afterLastCr > 1;
+  const auto lines = static_cast<size_t>(std::count(text.bytes.begin(), end, 0x0D)) + (openLastLine ? 1 : 0);
   if (lines > kArticleLinesMost) {
     throw std::runtime_error(name + ": " + std::to_string(lines) +
                              " lines, more than the viewer pages through (" +
                              std::to_string(kArticleLinesMost) + ")");
-  }
-  int line = 1;
-  for (size_t i = 0; i < text.bytes.size(); ++i) {
-    const uint8_t b = text.bytes[i];
-    if (b == 0x0A) ++line;
-    if (b == 0xFF || b == 0x1A) {
-      warnings.push_back(name + ":" + std::to_string(line) + ": the byte " + (b == 0xFF ? "FFh" : "1Ah") +
-                         " ends the article for the viewer; what follows is never shown");
-      break;
-    }
   }
   return text;
 }
@@ -173,7 +168,7 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
       switch (row.kind) {
         case RowKind::kArticle: {
           const fs::path file = sources.Find(row.content, where, Role::kText);
-          ArticleText text = Named(where, [&] { return EncodeArticle(file, built.warnings); });
+          ArticleText text = Named(where, [&] { return EncodeArticle(file); });
           escapes[index] = std::move(text.escapes);
           planned.piece =
               Compressed(PieceKind::kArticle, row.content, std::move(text.bytes), PieceCoding::kAscii);
@@ -272,6 +267,24 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
                             ": the title's picture escape names an inline picture the issue does not have");
       }
     }
+  }
+
+  std::vector<PictureSize> pictureSizes;
+  std::map<uint32_t, uint16_t> articleBases;
+  for (const MenuItem& item : layout.menu) {
+    if (item.kind == MenuKind::kArticle) articleBases[item.piece] = item.pictureBase;
+  }
+  for (const Piece& piece : layout.pieces) {
+    if (piece.kind == PieceKind::kInlinePicture) {
+      const InlinePicture picture = DecodeInlinePicture(piece.content);
+      pictureSizes.push_back({picture.width, picture.height});
+    }
+  }
+  for (const Piece& piece : layout.pieces) {
+    if (piece.kind != PieceKind::kArticle) continue;
+    const std::vector<std::string> warnings =
+        ArticleLayoutWarnings(piece.content, piece.name, articleBases.at(piece.offset), pictureSizes);
+    built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
   }
 
   catalogue.issue = manifest.issue;

@@ -63,9 +63,6 @@ void ProgramArchive::AsTheProgram(Step step) {
   } catch (const platform::ProgramExit&) {
     std::string message = messages_.str();
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-    // The program is done for after an exit; the next piece gets a fresh one.
-    const data::IssueData& issue = program_->issue;
-    program_ = std::make_unique<Program>(*pc_, issue);
     throw std::runtime_error(message.empty() ? "the program ended reading it" : message);
   }
 }

@@ -29,7 +29,8 @@ class ProgramArchive {
   ProgramArchive& operator=(const ProgramArchive&) = delete;
 
   // What the compressed piece at `offset` decodes to. Throws
-  // std::runtime_error with the program's own message when it fails.
+  // std::runtime_error with the program's own message when it fails; the
+  // program has ended then, and nothing more can be read.
   std::vector<uint8_t> Explode(uint32_t offset);
   // The bytes from `offset` to the end of the file: the stored background.
   std::vector<uint8_t> ReadToEnd(uint32_t offset);

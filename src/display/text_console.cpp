@@ -1,4 +1,4 @@
-#include "main/text_console.h"
+#include "display/text_console.h"
 
 #include <string>
 

@@ -1,0 +1,31 @@
+#pragma once
+// The small pictures an article places beside its text: an escape E1h and a
+// letter name a record of the InlinePictureTable counted from the article's
+// PictureBase; the picture is decompressed afresh and drawn over the page
+// with colour 0 transparent.
+
+#include <cstdint>
+
+namespace vk {
+class Program;
+}
+
+namespace vk::reader {
+
+// The picture's left edge is three columns right of its line's end.
+inline constexpr int kPictureColumnsBehindLine = 3;
+
+class InlinePictures {
+ public:
+  explicit InlinePictures(Program& program) : program_(program) {}
+
+  // At the place the line being drawn gives (LineLength, LineRow). A letter
+  // beyond the table, or a picture whose w x h the loaded bytes do not hold,
+  // draws nothing; what falls past the video memory is dropped.
+  void DrawInlinePicture(uint8_t letter, uint16_t pictureBase);
+
+ private:
+  Program& program_;
+};
+
+}  // namespace vk::reader

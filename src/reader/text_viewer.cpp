@@ -1,0 +1,85 @@
+#include "reader/text_viewer.h"
+
+#include <algorithm>
+
+#include "main/program.h"
+#include "menu/music_menu.h"
+#include "reader/viewer_step.h"
+
+namespace vk::reader {
+
+namespace {
+
+constexpr size_t kLineEndBytes = 2;
+
+bool EndsLine(uint8_t byte) {
+  return byte == kCarriageReturn || byte == kDrawnLineEnd;
+}
+
+bool EndsText(uint8_t byte) {
+  return byte == kEndMark || byte == kEndOfFile;
+}
+
+}  // namespace
+
+void TextViewer::ViewArticle(const menu::MenuItem& article) {
+  OpenArticle(article);
+  for (;;) {
+    const menu::EventCode event = program_.input.ReadEvent();
+    const ViewerStep step =
+        DecideViewerStep(event.code, program_.pointerFlags.lastClickButton, articlePage_, pages_.lastPage);
+    switch (step.action) {
+      case ViewerAction::Nothing:
+        break;
+      case ViewerAction::ShowPage:
+        ShowPage(step.page);
+        break;
+      case ViewerAction::OpenMusicMenu:
+        menu::MusicMenu(program_);
+        ShowPage(articlePage_);
+        break;
+      case ViewerAction::Leave:
+        program_.menuPage.DrawMenuPage();
+        return;
+      case ViewerAction::Exit:
+        program_.Shutdown();
+    }
+  }
+}
+
+void TextViewer::OpenArticle(const menu::MenuItem& article) {
+  statusLine_ = MakeStatusLine(article.title);
+  pictureBase_ = article.pictureBase;
+  pages_ = BuildPageIndex(program_.articleLoader.TextBuffer());
+  ShowPage(0);
+}
+
+void TextViewer::ShowPage(uint16_t page) {
+  articlePage_ = std::min(page, pages_.lastPage);
+  program_.pointerFlags.saveUnderInvalid = true;
+  program_.backgroundStore.RedrawBackground();
+  DrawArticlePage();
+}
+
+void TextViewer::DrawArticlePage() {
+  display::TextRenderer& text = program_.text;
+  SetPageCounter(statusLine_, articlePage_, pages_.lastPage);
+  text.DrawString(statusLine_, kStatusLineColumn, kStatusLineRow, kTextColour);
+  const std::span<uint8_t> buffer = program_.articleLoader.TextBuffer();
+  size_t at = pages_.pageStarts[articlePage_];
+  lineRow = kFirstTextRow;
+  for (int line = 0; line < kLinesPerPage && at < buffer.size(); ++line) {
+    const auto rest = buffer.subspan(at);
+    const auto end =
+        std::find_if(rest.begin(), rest.end(), [](uint8_t b) { return EndsLine(b) || EndsText(b); });
+    // A line the buffer's end cuts off is not drawn, as one without its CR.
+    if (end == rest.end() || EndsText(*end)) return;
+    *end = kDrawnLineEnd;
+    lineLength = static_cast<uint16_t>(end - rest.begin());
+    text.DrawString(rest.first(lineLength), 0, lineRow, kTextColour, pictureBase_);
+    ++lineRow;
+    at += lineLength + kLineEndBytes;
+  }
+}
+
+}  // namespace vk::reader
