@@ -1,6 +1,7 @@
 #include "host/runner.h"
 
 #include "host/common/host_error.h"
+#include "host/common/window_settings.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
 #include "host/sdl/sdl_host.h"
@@ -11,7 +12,8 @@ namespace vk::host {
 
 std::unique_ptr<MachineHost> MakeHost(const HostOptions& options) {
   if (!options.headless) {
-    return std::make_unique<SdlHost>(WindowOptions{.fullscreen = options.fullscreen, .scale = options.scale});
+    return std::make_unique<SdlHost>(WindowOptions{.fullscreen = options.fullscreen, .scale = options.scale},
+                                     WindowSettingsFile(ProcessEnvironment()));
   }
   Script script = options.script.empty() ? Script{} : LoadScript(options.script);
   HeadlessOutputs outputs{.wavFile = options.wavFile};

@@ -91,6 +91,21 @@ std::string PictureName(const testing::TestParamInfo<Picture>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Art, DemoPicture, testing::ValuesIn(kPictures), PictureName);
 
+TEST(DemoPicture, BackgroundHoldsTheButtonRowUp) {
+  // The article viewer redraws the background and draws no buttons.
+  const vk::tools::Image background = vk::tools::ReadPng(kArt / "pictures/background.png");
+  const vk::tools::Image buttons = vk::tools::ReadPng(kArt / "images/buttons.png");
+  constexpr int kLefts[] = {27, 112, 197, 282, 367, 452, 537};
+  for (int k = 0; k < 7; ++k) {
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 76; ++x) {
+        ASSERT_EQ(background.pixels[(425 + y) * 640 + kLefts[k] + x], buttons.pixels[(100 * k + y) * 76 + x])
+            << "button " << k << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(DemoPicture, MusicMenuKeepsThePointersColours) {
   // The pointer moves over this picture while its own palette is in the DAC.
   const vk::tools::Image image = vk::tools::ReadPng(kArt / "pictures/musicmenu.png");

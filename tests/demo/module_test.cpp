@@ -117,14 +117,17 @@ TEST_P(DemoModule, IsDescribedRightInTheClosingNote) {
   xmp_module_info info{};
   xmp_get_module_info(context, &info);
   const int seconds = (info.seq_data[0].duration + 500) / 1000;
-  const std::string line = std::string(c.file) + "\t" + std::to_string(seconds / 60) + " perc " +
-                           std::to_string(seconds % 60) + " másodperc, " + std::to_string(c.instruments) +
-                           " hangszer, " + std::to_string(info.mod->pat) + " mintázat";
+  const std::string says = std::to_string(seconds / 60) + " perc " + std::to_string(seconds % 60) +
+                           " másodperc, " + std::to_string(c.instruments) + " hangszer, " +
+                           std::to_string(info.mod->pat) + " mintázat";
   xmp_release_module(context);
   xmp_free_context(context);
   std::ifstream in(VK_DEMO_CLOSING_NOTE, std::ios::binary);
-  const std::string note{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_NE(note.find(line), std::string::npos) << "the closing note should say: " << line;
+  std::string line;
+  while (std::getline(in, line) && line.find(c.file) == std::string::npos) {
+  }
+  EXPECT_NE(line.find(says), std::string::npos)
+      << "the closing note's line on " << c.file << " should say: " << says;
 }
 
 INSTANTIATE_TEST_SUITE_P(Issue, DemoModule, testing::ValuesIn(kModules),

@@ -12,7 +12,10 @@
 #include <thread>
 
 #include "fake_machine.h"
+#include "host/common/window_settings.h"
 #include "platform/termination.h"
+#include "snapshot_pixels.h"
+#include "support/fixture_issue.h"
 
 namespace vk::host {
 namespace {
@@ -112,6 +115,35 @@ TEST_F(SdlHostTest, ClosingQuitsOnceAndThenTimeRunsFree) {
   const uint64_t before = host_->NowUs();
   EXPECT_NO_THROW(host_->Idle(0));
   EXPECT_GE(host_->NowUs(), before + kPollSleepUs);
+}
+
+TEST_F(SdlHostTest, F12WritesAScreenshotAndNeverReachesTheMachine) {
+  test::TempDirectory pictures;
+  setenv("XDG_PICTURES_DIR", pictures.path.c_str(), 1);
+  PushKey(SDL_SCANCODE_F12, KMOD_NONE);
+  PushKey(SDL_SCANCODE_F12, KMOD_NONE);
+  host_->Idle(0);
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_TRUE(machine_->input.empty());
+  std::vector<std::filesystem::path> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(pictures.path)) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 2u);  // two within one second: the second under a new name
+  const auto image = tools::ReadPng(shots[0]);
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+}
+
+TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TempDirectory dir;
+  const auto file = dir.path / "vk04/host.json";
+  SaveWindowSettings(file, {1000, 750, false});
+  { SdlHost host(WindowOptions{}, file); }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{1000, 750, false}));
+  {
+    SdlHost host(WindowOptions{.scale = 1}, file);  // the option wins, and is kept
+  }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{640, 480, false}));
 }
 
 TEST_F(SdlHostTest, IdleWaitsUntilItsTime) {

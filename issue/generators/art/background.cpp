@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "buttons.h"
 #include "menu_colours.h"
 #include "noise.h"
 #include "paint.h"
@@ -16,6 +19,8 @@ constexpr int kBannerBottom = 76;
 constexpr int kTitlesTop = 96;
 constexpr int kTitlesBottom = 416;
 constexpr int kBarTop = 420;
+constexpr int kButtonTop = 425;
+constexpr std::array<int, kButtonCount> kButtonLefts = {27, 112, 197, 282, 367, 452, 537};
 
 // Dark enough under the titles (4Ah), headings (0Ch) and text (7Ch) to keep
 // them readable everywhere; the texture stays faint.
@@ -93,7 +98,18 @@ IndexedImage PaintBackground(const Font& font) {
   PaintBanner(image, font);
   PaintPanels(image);
   PaintButtonBar(image);
-  return ToMenuColours(image, nullptr, AllMenuColours(), 0.6f);
+  IndexedImage background = ToMenuColours(image, nullptr, AllMenuColours(), 0.6f);
+  // The article viewer redraws the background and no buttons: they have to
+  // be in it, up, exactly as the menu draws them.
+  const IndexedImage buttons = PaintButtons(font);
+  for (int k = 0; k < kButtonCount; ++k) {
+    for (int y = 0; y < kButtonHeight; ++y) {
+      const auto row = buttons.cells.begin() + (2 * k * kButtonHeight + y) * kButtonWidth;
+      std::copy(row, row + kButtonWidth,
+                background.cells.begin() + (kButtonTop + y) * kScreenWidth + kButtonLefts[k]);
+    }
+  }
+  return background;
 }
 
 }  // namespace vk::art

@@ -76,8 +76,8 @@ Rgb Trace(const Scene& scene, Vec3 origin, Vec3 direction, int depth) {
 
   const Vec3 mirrored = direction - hit.normal * (2 * Dot(direction, hit.normal));
   if (lit > 0) {
-    const float spec = std::pow(std::max(0.0f, Dot(mirrored, scene.toSun)), m.shininess);
-    colour = colour + scene.sunlight * (spec * m.highlight);
+    const float specular = std::pow(std::max(0.0f, Dot(mirrored, scene.toSun)), m.shininess);
+    colour = colour + scene.sunlight * (specular * m.highlight);
   }
   if (m.reflect > 0 && depth < kBounces) {
     // Glancing angles reflect more (Schlick's approximation).

@@ -27,8 +27,16 @@ size_t ReadBlock(const ReadOperation& read, std::span<uint8_t> buffer) {
   return std::min(read(buffer), buffer.size());
 }
 
+// The literal after the flag in bit 0. Entries take two bytes, so the bits
+// with the flag cleared are the entry's byte offset: one step less on the
+// decoder's longest chain of dependent steps.
 LiteralEntry LookupLiteral(uint64_t bits) {
-  return decode::kLiteralTable[bits & ((1u << decode::kLiteralIndexBits) - 1)];
+  static_assert(sizeof(LiteralEntry) == 2);
+  constexpr uint64_t kOffsetMask = ((uint64_t{1} << decode::kLiteralIndexBits) - 1) << 1;
+  LiteralEntry entry;
+  std::memcpy(&entry, reinterpret_cast<const uint8_t*>(decode::kLiteralTable.data()) + (bits & kOffsetMask),
+              sizeof entry);
+  return entry;
 }
 
 // Front to back, so that a distance shorter than the length repeats the
@@ -108,11 +116,11 @@ ExplodeResult Decode(const Stream& stream) {
     }
     if ((bits & 1) == 0) {
       if constexpr (kAscii) {
-        LiteralEntry literal = LookupLiteral(bits >> 1);
+        LiteralEntry literal = LookupLiteral(bits);
         if constexpr (kCareful) {
           while (held < literal.tokenBits) {
             if (!pull()) return Step::Truncated;
-            literal = LookupLiteral(bits >> 1);
+            literal = LookupLiteral(bits);
           }
         }
         window[fill++] = literal.value;

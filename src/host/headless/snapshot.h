@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/machine_io.h"
+#include "host/common/frame_png.h"
 
 namespace vk::host {
 
 // Throws HostError.
-void WritePng(const std::filesystem::path& file, const platform::Frame& frame);
 void WriteText(const std::filesystem::path& file, const std::string& text);
 
 // Makes `directory` if need be and checks that files can be written in it;

@@ -1,11 +1,14 @@
 #include "host/sdl/sdl_host.h"
 
 #include <algorithm>
+#include <ctime>
+#include <iostream>
 #include <string>
 #include <thread>
 
 #include "host/common/host_error.h"
 #include "host/common/retrace.h"
+#include "host/common/screenshot.h"
 #include "host/sdl/sdl_keys.h"
 #include "platform/termination.h"
 
@@ -24,7 +27,9 @@ bool IsEnter(SDL_Scancode scancode) {
 
 }  // namespace
 
-SdlHost::SdlHost(const WindowOptions& options) {
+SdlHost::SdlHost(WindowOptions options, std::optional<std::filesystem::path> settingsFile)
+    : settingsFile_(std::move(settingsFile)) {
+  if (settingsFile_) options.remembered = LoadWindowSettings(*settingsFile_);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) throw HostError(std::string("cannot start SDL: ") + SDL_GetError());
   video_ = std::make_unique<SdlVideo>(options);
@@ -34,6 +39,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
 
 SdlHost::~SdlHost() {
   audio_.Close();
+  RememberWindow();
   video_.reset();
   SDL_Quit();
 }
@@ -142,8 +148,37 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) video_->ToggleFullscreen();
     return;
   }
+  if (scancode == SDL_SCANCODE_F12) {
+    if (key.repeat == 0) TakeScreenshot();
+    return;
+  }
   if (const auto stroke = KeystrokeForSdl(scancode, key.keysym.mod)) {
     machine_->PressKey(stroke->scanCode, stroke->ascii);
+  }
+}
+
+void SdlHost::TakeScreenshot() {
+  if (machine_ == nullptr) return;
+  machine_->RenderFrame(frame_);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // A screenshot that fails costs the run nothing: the user is told why.
+  try {
+    const auto file = SaveScreenshot(ScreenshotFolder(ProcessEnvironment()), frame_, local);
+    std::cerr << "screenshot saved as " << file.string() << '\n';
+  } catch (const HostError& e) {
+    std::cerr << e.what() << '\n';
+  }
+}
+
+void SdlHost::RememberWindow() const {
+  if (!settingsFile_ || !video_) return;
+  // Forgetting the window is no reason to fail the run.
+  try {
+    SaveWindowSettings(*settingsFile_, video_->Settings());
+  } catch (const HostError& e) {
+    std::cerr << e.what() << '\n';
   }
 }
 

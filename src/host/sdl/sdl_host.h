@@ -8,10 +8,12 @@
 // was less than that ago, so the program's polling loops stay near idle.
 // Each mouse button state lasts at least kButtonHoldUs for the machine, so
 // a click shorter than the program's polls (a press and release in one
-// batch of events) is still seen. Closing the window throws HostQuit once; after it the clock runs ahead of
-// the wall clock wherever the machine waits, so the orderly exit is instant.
+// batch of events) is still seen. F12 writes a screenshot (a key the DOS
+// program never reads); Alt+Enter toggles full screen. Closing the window throws HostQuit once; after it the
+// clock runs ahead of the wall clock wherever the machine waits, so the orderly exit is instant.
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -28,8 +30,10 @@ inline constexpr uint64_t kButtonHoldUs = 20'000;
 
 class SdlHost final : public MachineHost {
  public:
-  // Throws HostError when no window can be made.
-  explicit SdlHost(const WindowOptions& options);
+  // Throws HostError when no window can be made. With a `settingsFile`
+  // the window opens as the last run left it (below the options), and is
+  // remembered there when the host ends.
+  explicit SdlHost(WindowOptions options, std::optional<std::filesystem::path> settingsFile = std::nullopt);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -52,7 +56,10 @@ class SdlHost final : public MachineHost {
   void HandleMotion(int x, int y);
   void ShowFrameIfDue();
   void ApplyButtonChange();
+  void TakeScreenshot();
+  void RememberWindow() const;
 
+  std::optional<std::filesystem::path> settingsFile_;
   platform::MachineIo* machine_ = nullptr;
   std::unique_ptr<SdlVideo> video_;
   SdlAudio audio_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/common/host_error.h"
+#include "host/common/window_start.h"
 
 namespace vk::host {
 namespace {
@@ -44,16 +45,17 @@ SdlVideo::SdlVideo(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw HostError("no display to open the window on (--headless runs without one)");
   }
-  int scale = options.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{};
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? FittingScale(usable.w, usable.h) : 1;
-  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  const WindowStart start =
+      ChooseWindowStart(options.remembered, options.fullscreen, options.scale,
+                        usable.w > 0 ? FittingScale(usable.w, usable.h) : 1, usable.w, usable.h);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             scale * kLogicalWidth, scale * kLogicalHeight, flags);
+  if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowedSize_ = {start.width, start.height};
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
+                             start.height, flags);
   if (window_ == nullptr) FailSdl("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kLogicalWidth, kLogicalHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -116,8 +118,27 @@ void SdlVideo::Upload(const platform::Frame& frame) {
   SDL_UnlockTexture(texture_);
 }
 
+bool SdlVideo::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowSettings SdlVideo::Settings() const {
+  SDL_Point size = windowedSize_;
+  const bool fullscreen = IsFullscreen();
+  if (!fullscreen) SDL_GetWindowSize(window_, &size.x, &size.y);
+  WindowSettings settings;
+  settings.fullscreen = fullscreen;
+  if (size.x >= kMinRememberedWidth && size.y >= kMinRememberedHeight) {
+    settings.width = size.x;
+    settings.height = size.y;
+  }
+  return settings;
+}
+
 void SdlVideo::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool fullscreen = IsFullscreen();
+  // Full screen hides the windowed size that the next run should get.
+  if (!fullscreen) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   stale_ = true;
 }

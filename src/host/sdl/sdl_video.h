@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/common/window_settings.h"
 #include "platform/machine_io.h"
 
 namespace vk::host {
@@ -19,7 +20,8 @@ inline constexpr const char* kWindowTitle = "VELKOR DISK NEWS#04";
 
 struct WindowOptions {
   bool fullscreen = false;
-  int scale = 0;  // client pixels per logical pixel; 0: what fits the desktop
+  int scale = 0;                // client pixels per logical pixel; 0: what fits the desktop
+  WindowSettings remembered{};  // what the last run left, below the options
 };
 
 // The largest whole scale, at most 3, at which a window with its frame fits
@@ -45,15 +47,19 @@ class SdlVideo {
   // elsewhere).
   void WarpPointer(int x, int y);
   [[nodiscard]] Uint32 WindowId() const { return SDL_GetWindowID(window_); }
+  // The windowed size and the full-screen state, for the next run.
+  [[nodiscard]] WindowSettings Settings() const;
 
  private:
   void Upload(const platform::Frame& frame);
+  [[nodiscard]] bool IsFullscreen() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  SDL_Point windowedSize_{};  // the size the window has when it is not full screen
   platform::Frame shown_;
   bool stale_ = true;
 };
