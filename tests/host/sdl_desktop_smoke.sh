@@ -68,11 +68,16 @@ leave() {
   smoke_pid=""
   [[ $status == 0 ]] || fail "vksmoke exited with $status"
 }
+# Bank 0's red on the screen: the pattern is drawn.
+pattern_shown() {
+  /usr/bin/import -window root screen.png 2>/dev/null &&
+    [[ $(/usr/bin/convert screen.png -format "%[hex:p{$((X + 10)),$((Y + 10))}]" info:) == FF0000* ]]
+}
 shot_written() { compgen -G "pictures/vk04-*.png" >/dev/null; }
 
 start --scale 1
 wait_for 50 size_is 640 480 || fail "the window is ${WIDTH}x$HEIGHT"
-sleep 0.3
+wait_for 100 pattern_shown || fail "the pattern never showed"
 xdotool key --window "$window" F12
 wait_for 50 shot_written || fail "F12 wrote no screenshot"
 shot=$(compgen -G "pictures/vk04-*.png")
