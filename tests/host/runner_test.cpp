@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "host/common/host_error.h"
 #include "host/headless/headless_host.h"
@@ -113,6 +114,12 @@ TEST(Runner, BadScriptSnapshotFolderOrCaptureStopsTheRunBeforeTheGuest) {
   EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
   EXPECT_EQ(err.str(), "cannot create the audio capture " + options.wavFile.string() + "\n");
   EXPECT_FALSE(started);
+
+  err.str("");
+  EXPECT_EQ(RunGuest(
+                {.headless = true}, [](platform::Pc&) { throw std::length_error("vector too long"); }, err),
+            kHostFailureExitCode);
+  EXPECT_EQ(err.str(), "internal error: vector too long\n");
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 # 1 and 2 the window has exactly 640 x 480 times the scale client pixels and
 # the screenshot shows all five banks and the marker in the palette's exact
 # colours, whole blocks of them; a click or a key ends the pattern, a key the
-# message, and it exits 0.
-#   sdl_window_smoke.sh VKSMOKE WORK_DIR
+# message, closing the window the program, and it exits 0.
+#   sdl_window_smoke.sh VKSMOKE WORK_DIR CLOSE_WINDOW
 set -euo pipefail
 vksmoke=$1
 work=$2
+close_window=$3
 
 if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed: skipped"
@@ -20,10 +21,17 @@ cd "$work"
 
 xvfb_pid=""
 smoke_pid=""
+# Ends child $1: TERM, and KILL if it lingers (an Xvfb sometimes does).
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  (sleep 2 && kill -KILL "$1" 2>/dev/null) &
+  local killer=$!
+  wait "$1" 2>/dev/null || true
+  kill "$killer" 2>/dev/null || true
+}
 cleanup() {
-  [[ -n $smoke_pid ]] && kill "$smoke_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
+  if [[ -n $smoke_pid ]]; then stop "$smoke_pid"; fi
+  if [[ -n $xvfb_pid ]]; then stop "$xvfb_pid"; fi
 }
 trap cleanup EXIT
 
@@ -39,6 +47,24 @@ wait_for() {
   shift
   for ((i = 0; i < tenths; i++)); do
     "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Runs an X client, again when it could not connect: this Xvfb now and then
+# refuses a connection that follows another closely.
+x_client() {
+  local out
+  for ((try = 0; try < 20; try++)); do
+    if out=$("$@" 2>&1); then
+      printf '%s' "$out"
+      return 0
+    fi
+    [[ $out == *"open display"* || $out == *"open X server"* || $out == *"no display"* ]] || {
+      printf '%s\n' "$out" >&2
+      return 1
+    }
     sleep 0.1
   done
   return 1
@@ -65,27 +91,47 @@ declare -A expected=(
 )
 points=("${!expected[@]}")
 
-find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
+# Finds the window and its geometry (X, Y, WIDTH, HEIGHT). SDL may replace
+# its first window while it sets up the renderer, so this is asked afresh.
+find_window() {
+  window=$(x_client xdotool search --name '^VELKOR DISK NEWS#04$' | head -n1) && [[ -n $window ]] &&
+    eval "$(x_client xdotool getwindowgeometry --shell "$window")"
+}
 
-# Starts vksmoke at scale $1 and checks the window's size and every point of
-# the pattern, each logical pixel a whole $1 x $1 block.
-start_and_check_pattern() {
-  local scale=$1
-  SDL_AUDIODRIVER=dummy "$vksmoke" --scale "$scale" >smoke.out 2>smoke.err &
-  smoke_pid=$!
-  wait_for 100 find_window || fail "no window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [[ $WIDTH == $((640 * scale)) && $HEIGHT == $((480 * scale)) ]] ||
-    fail "window at scale $scale is ${WIDTH}x$HEIGHT"
-  format=""
+# Screenshot; `got` receives the colours at each point's first and last
+# pixel of its scale x scale block.
+take_shot() {
+  find_window || return 1
+  local format="" p x y last=$((scale - 1))
   for p in "${points[@]}"; do
-    local x=$((X + scale * ${p%,*})) y=$((Y + scale * ${p#*,})) last=$((scale - 1))
+    x=$((X + scale * ${p%,*}))
+    y=$((Y + scale * ${p#*,}))
     format+="%[hex:p{$x,$y}] %[hex:p{$((x + last)),$((y + last))}] "
   done
+  x_client /usr/bin/import -window root shot.png >/dev/null || return 1
+  read -r -a got <<<"$(/usr/bin/convert shot.png -format "$format" info:)"
+}
+pattern_shown() { take_shot && [[ ${got[0]:0:6} == "${expected[${points[0]}]}" ]]; }
+
+# Starts vksmoke at scale $1 (again when SDL could not reach the display) and
+# checks the window's size and every point of the pattern.
+start_and_check_pattern() {
+  scale=$1
+  for ((try = 0; try < 5; try++)); do
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$vksmoke" --scale "$scale" >smoke.out 2>smoke.err &
+    smoke_pid=$!
+    wait_for 100 find_window && break
+    wait "$smoke_pid" || true
+    smoke_pid=""
+    grep -q "cannot start SDL's video" smoke.err || fail "no window"
+  done
+  [[ -n $smoke_pid ]] || fail "no window after $try tries"
+  [[ $WIDTH == $((640 * scale)) && $HEIGHT == $((480 * scale)) ]] ||
+    fail "window at scale $scale is ${WIDTH}x$HEIGHT"
   wait_for 100 pattern_shown || fail "the pattern never showed at scale $scale"
   # Let a second frame settle, then compare every point.
   sleep 0.2
-  pattern_shown || true
+  take_shot || fail "no screenshot"
   for i in "${!points[@]}"; do
     p=${points[$i]}
     for corner in 0 1; do
@@ -95,13 +141,9 @@ start_and_check_pattern() {
   done
   echo "scale $scale: a ${WIDTH}x$HEIGHT window, all five banks and the marker in their colours"
 }
-pattern_shown() {
-  /usr/bin/import -window root shot.png 2>/dev/null || return 1
-  read -r -a got <<<"$(/usr/bin/convert shot.png -format "$format" info:)"
-  [[ ${got[0]:0:6} == "${expected[${points[0]}]}" ]]
-}
 # vksmoke leaves on a key press, so the release may find its window gone.
-press() { xdotool key --window "$window" "$1" 2>/dev/null || true; }
+press() { x_client xdotool key --window "$window" "$1" >/dev/null 2>&1 || true; }
+message_shown() { grep -q "ended by $1" smoke.err; }
 ended_with_zero() {
   local status=0
   wait "$smoke_pid" || status=$?
@@ -110,8 +152,7 @@ ended_with_zero() {
 }
 
 start_and_check_pattern 1
-xdotool mousemove --window "$window" 100 100 click 1
-message_shown() { grep -q "ended by $1" smoke.err; }
+x_client xdotool mousemove --window "$window" 100 100 click 1 || fail "cannot click"
 wait_for 50 message_shown "a click" || fail "the click did not end the pattern"
 press Return
 ended_with_zero
@@ -123,3 +164,9 @@ wait_for 50 message_shown "a key" || fail "the key did not end the pattern"
 press Return
 ended_with_zero
 echo "at scale 2 too"
+
+start_and_check_pattern 1
+x_client "$close_window" "$window" || fail "cannot ask the window to close"
+wait_for 20 eval '! kill -0 "$smoke_pid" 2>/dev/null' || fail "closing the window did not end vksmoke"
+ended_with_zero
+echo "closing the window ended it, exit 0"

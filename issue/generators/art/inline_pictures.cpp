@@ -179,8 +179,8 @@ void DiskMagazine(Emblem& e, const Font& font) {
     FillBox(shutter, {x + 10, y}, {x + 30, y + 14}, 1);
     Paint(e.image, shutter, 0, 0, Hex(0xD0D4E0));
   }
-  const Lettering word = ChromeLettering(1.4f, 3.0f);
-  PaintWord(e, font, "LEMEZÚJSÁG", 86, 20, word);
+  const Lettering word = ChromeLettering(1.35f, 3.0f);
+  PaintWord(e, font, "LEMEZÚJSÁG", 92, 20, word);
   PaintWord(e, font, "egy lemezen", 100, 74, Plain(Hex(0xFFE080)));
 }
 

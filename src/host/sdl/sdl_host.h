@@ -23,7 +23,9 @@
 
 namespace vk::host {
 
-inline constexpr uint64_t kPollSleepUs = 1000;
+// A quarter of a 60 Hz frame: no one feels it in the pointer, and each poll
+// costs SDL a look at the X connection, so shorter sleeps cost CPU in the menu.
+inline constexpr uint64_t kPollSleepUs = 4000;
 inline constexpr uint64_t kButtonHoldUs = 20'000;
 
 class SdlHost final : public MachineHost {

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Starts the magazine in a folder of the user's own: the program reads
+# "VK#04.EXE" from its current folder and writes its settings, its modules
+# and the saved files beside it, and the installed copy is read-only.
+set -eu
+
+here=$(dirname "$(readlink -f "$0")")
+program=$(readlink -f "$here/../lib/vk04/VK#04.EXE") || program=""
+if [ ! -x "$program" ]; then
+  echo "vk04: the magazine is missing from $here/../lib/vk04" >&2
+  exit 3
+fi
+
+case "${1-}" in
+  -h | --help | --version) exec "$program" "$@" ;;
+esac
+
+data_home=${XDG_DATA_HOME-}
+case "$data_home" in
+  /*) ;;
+  *) data_home="${HOME:?vk04: HOME is not set}/.local/share" ;;
+esac
+folder=${VK04_FOLDER:-$data_home/vk04}
+mkdir -p "$folder"
+# A file of the user's own under that name (another issue) stays.
+if [ -L "$folder/VK#04.EXE" ] || [ ! -e "$folder/VK#04.EXE" ]; then
+  ln -sfn "$program" "$folder/VK#04.EXE"
+fi
+cd "$folder"
+exec "./VK#04.EXE" "$@"
