@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The window's desktop conventions under Xvfb, as a user meets them: the
+# title; F12 writes a screenshot into the pictures folder without the
+# program seeing a key; a resized window is remembered in the host's config
+# file and the next start opens at that size.
+#   sdl_desktop_smoke.sh VKSMOKE WORK_DIR
+set -euo pipefail
+vksmoke=$1
+work=$2
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
+  exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work/pictures" "$work/config"
+cd "$work"
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" SDL_AUDIODRIVER=dummy
+
+xvfb_pid=""
+smoke_pid=""
+cleanup() {
+  [[ -n $smoke_pid ]] && kill "$smoke_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [[ -f smoke.err ]] && sed 's/^/vksmoke: /' smoke.err
+  exit 1
+}
+
+wait_for() {
+  local tenths=$1
+  shift
+  for ((i = 0; i < tenths; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>display 2>xvfb.log &
+xvfb_pid=$!
+wait_for 100 test -s display || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 display)"
+
+find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
+start() {
+  "$vksmoke" "$@" >smoke.out 2>smoke.err &
+  smoke_pid=$!
+  wait_for 100 find_window || fail "no window titled VELKOR DISK NEWS#04"
+}
+size_is() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [[ $WIDTH == "$1" && $HEIGHT == "$2" ]]
+}
+# vksmoke leaves the pattern on a key and the message on another.
+leave() {
+  xdotool key --window "$window" space 2>/dev/null || true
+  wait_for 50 grep -q "ended by" smoke.err || fail "the key did not end the pattern"
+  xdotool key --window "$window" Return 2>/dev/null || true
+  local status=0
+  wait "$smoke_pid" || status=$?
+  smoke_pid=""
+  [[ $status == 0 ]] || fail "vksmoke exited with $status"
+}
+shot_written() { compgen -G "pictures/vk04-*.png" >/dev/null; }
+
+start --scale 1
+wait_for 50 size_is 640 480 || fail "the window is ${WIDTH}x$HEIGHT"
+sleep 0.3
+xdotool key --window "$window" F12
+wait_for 50 shot_written || fail "F12 wrote no screenshot"
+shot=$(compgen -G "pictures/vk04-*.png")
+[[ $shot =~ ^pictures/vk04-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "the screenshot is called $shot"
+[[ $(/usr/bin/identify -format '%wx%h' "$shot") == 640x480 ]] || fail "the screenshot is not 640 x 480"
+[[ $(/usr/bin/convert "$shot" -format '%[hex:p{10,10}]' info:) == FF0000* ]] || fail "the screenshot lacks bank 0's red"
+grep -q "ended by" smoke.err && fail "F12 reached the program"
+echo "F12 wrote $shot, and the program saw no key"
+
+xdotool windowsize "$window" 1000 800
+wait_for 50 size_is 1000 800 || fail "the window did not take 1000 x 800"
+leave
+grep -q '"width": 1000' config/vk04/host.json && grep -q '"height": 800' config/vk04/host.json ||
+  fail "host.json holds: $(cat config/vk04/host.json 2>/dev/null)"
+
+start
+wait_for 50 size_is 1000 800 || fail "the second start opened at ${WIDTH}x$HEIGHT"
+leave
+echo "a 1000 x 800 window was remembered and opened again"
