@@ -150,6 +150,20 @@ TEST_F(JourneyTest, APictureEntryShowsItsPictureAndPutsThePointerBack) {
   EXPECT_EQ(shown, picture.pixels);
 }
 
+TEST_F(JourneyTest, TheCrewButtonShowsTheInformationPictureAndComesBackToThePage) {
+  IntoTheMenu();
+  ClickButton(1);
+  std::vector<uint8_t> shown;
+  ClickButton(5);
+  m.When([this] { return m.WaitingPictureShown(); }, [&] { shown = m.Frame().pixels; });
+  m.Key(menu::kScanEnter);
+  m.Until([this] { return m.MenuShown(); });
+  Check([this] { EXPECT_TRUE(HeaderShows(m.Frame().pixels, 2)); });
+  OutThroughTheExitButton();
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(shown, m.info.pixels);
+}
+
 TEST_F(JourneyTest, AFileEntryWritesItsPieceUnderItsTitlesName) {
   IntoTheMenu();
   ClickRow(kFileRow);
