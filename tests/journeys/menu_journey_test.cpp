@@ -164,6 +164,16 @@ TEST_F(JourneyTest, TheCrewButtonShowsTheInformationPictureAndComesBackToThePage
   EXPECT_EQ(shown, m.info.pixels);
 }
 
+TEST_F(JourneyTest, ClosingTheWindowEndsTheProgramInOrder) {
+  IntoTheMenu();
+  ClickButton(1);
+  m.Then([] { throw platform::HostQuit{}; });
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.machine.RefreshHz(), 70) << "back in text mode";
+  EXPECT_FALSE(m.program().backgroundStore.Allocated());
+  EXPECT_EQ(m.machine.Mouse().CursorLevel(), -1) << "the driver's cursor hidden";
+}
+
 TEST_F(JourneyTest, AFileEntryWritesItsPieceUnderItsTitlesName) {
   IntoTheMenu();
   ClickRow(kFileRow);
