@@ -13,7 +13,7 @@ apt_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   console-data console-setup-linux
   dynamite libdynamite-dev
-  xvfb xdotool imagemagick x11-apps
+  xvfb xdotool imagemagick x11-apps libx11-dev
   desktop-file-utils
 )
 # Node.js brings npm on some machines and wants Debian's npm beside it on others.

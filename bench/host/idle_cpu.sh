@@ -25,7 +25,7 @@ xvfb_pid=$!
 for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy "$vksmoke" --scale 1 >/dev/null 2>&1 &
+XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$vksmoke" --scale 1 >/dev/null 2>&1 &
 smoke_pid=$!
 sleep 1  # past the start-up
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$smoke_pid/stat"; }

@@ -1,5 +1,7 @@
 #include "host/runner.h"
 
+#include <exception>
+
 #include "host/common/host_error.h"
 #include "host/common/window_settings.h"
 #include "host/headless/headless_host.h"
@@ -52,6 +54,10 @@ int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& error
     return RunOnHost(*host, pc, guest, errors);
   } catch (const HostError& e) {
     errors << e.what() << '\n';
+    return kHostFailureExitCode;
+  } catch (const std::exception& e) {
+    // A fault of ours: still one line and a failing code, not an abort.
+    errors << "internal error: " << e.what() << '\n';
     return kHostFailureExitCode;
   }
 }

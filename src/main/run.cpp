@@ -10,7 +10,6 @@ constexpr uint16_t kDosResizeBlock = 0x4A00;
 // What the original kept of conventional memory for itself; the rest was
 // for the sound player's modules. Nothing here depends on it.
 constexpr uint16_t kProgramParagraphs = 0x6DA4;
-constexpr char kFirstModuleFile[] = "VELKORM1.MOD";
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void Program::Run() {
     pictureViews.ShowPictureTimed(issue.resources.splashPicture);
     input.InitMouse();
     pictureViews.ShowPictureWaiting(issue.resources.titlePicture);
-    music.StartModule(kFirstModuleFile);
+    music.StartModule(music::kModule1File);
     menuLoop.Run();
   } catch (const platform::HostQuit&) {
     Shutdown();

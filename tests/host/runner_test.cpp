@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "host/common/host_error.h"
 #include "host/headless/headless_host.h"
@@ -75,6 +76,30 @@ TEST(Runner, AHostFailureIsExitCodeThreeWithItsMessage) {
   EXPECT_EQ(errors, "cannot write the audio capture x.wav\n");
 }
 
+TEST(Runner, TheGuestRunsOnTheMachineTheOptionsDescribe) {
+  HostOptions options{.headless = true};
+  options.machine.vgaPresent = false;
+  options.machine.xmsPresent = false;
+  uint16_t displayCombination = 0;
+  uint16_t xmsInstalled = 0;
+  std::ostringstream err;
+  const int code = RunGuest(
+      options,
+      [&](platform::Pc& pc) {
+        platform::Registers r;
+        r.ax = 0x1A00;
+        pc.VideoBios(r);
+        displayCombination = r.ax;
+        r.ax = 0x4300;
+        pc.Multiplex(r);
+        xmsInstalled = r.ax;
+      },
+      err);
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_NE(displayCombination & 0xFF, 0x1A);
+  EXPECT_NE(xmsInstalled & 0xFF, 0x80);
+}
+
 class TempDir {
  public:
   TempDir() : path_(std::filesystem::temp_directory_path() / ("vk-runner-" + std::to_string(getpid()))) {
@@ -113,6 +138,12 @@ TEST(Runner, BadScriptSnapshotFolderOrCaptureStopsTheRunBeforeTheGuest) {
   EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
   EXPECT_EQ(err.str(), "cannot create the audio capture " + options.wavFile.string() + "\n");
   EXPECT_FALSE(started);
+
+  err.str("");
+  EXPECT_EQ(RunGuest(
+                {.headless = true}, [](platform::Pc&) { throw std::length_error("vector too long"); }, err),
+            kHostFailureExitCode);
+  EXPECT_EQ(err.str(), "internal error: vector too long\n");
 }
 
 }  // namespace

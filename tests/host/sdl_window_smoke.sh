@@ -3,11 +3,13 @@
 # 1 and 2 the window has exactly 640 x 480 times the scale client pixels and
 # the screenshot shows all five banks and the marker in the palette's exact
 # colours, whole blocks of them; a click or a key ends the pattern, a key the
-# message, and it exits 0.
-#   sdl_window_smoke.sh VKSMOKE WORK_DIR
+# message, closing the window the program, and it exits 0.
+#   sdl_window_smoke.sh VKSMOKE WORK_DIR CLOSE_WINDOW
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vksmoke=$1
 work=$2
+close_window=$3
 
 if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed: skipped"
@@ -18,36 +20,13 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-xvfb_pid=""
-smoke_pid=""
-cleanup() {
-  [[ -n $smoke_pid ]] && kill "$smoke_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAIL: $*"
   [[ -f smoke.err ]] && sed 's/^/vksmoke: /' smoke.err
   exit 1
 }
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb_pid=$!
-wait_for 100 test -s display || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 display)"
+source "$here/../support/xvfb_session.sh"
+start_xvfb 1600x1200x24
 
 # Pixels of the window, logical (x, y), as RRGGBB.
 declare -A expected=(
@@ -65,27 +44,32 @@ declare -A expected=(
 )
 points=("${!expected[@]}")
 
-find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
-
-# Starts vksmoke at scale $1 and checks the window's size and every point of
-# the pattern, each logical pixel a whole $1 x $1 block.
-start_and_check_pattern() {
-  local scale=$1
-  SDL_AUDIODRIVER=dummy "$vksmoke" --scale "$scale" >smoke.out 2>smoke.err &
-  smoke_pid=$!
-  wait_for 100 find_window || fail "no window"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [[ $WIDTH == $((640 * scale)) && $HEIGHT == $((480 * scale)) ]] ||
-    fail "window at scale $scale is ${WIDTH}x$HEIGHT"
-  format=""
+# Screenshot; `got` receives the colours at each point's first and last
+# pixel of its scale x scale block.
+take_shot() {
+  find_window || return 1
+  local format="" p x y last=$((scale - 1))
   for p in "${points[@]}"; do
-    local x=$((X + scale * ${p%,*})) y=$((Y + scale * ${p#*,})) last=$((scale - 1))
+    x=$((X + scale * ${p%,*}))
+    y=$((Y + scale * ${p#*,}))
     format+="%[hex:p{$x,$y}] %[hex:p{$((x + last)),$((y + last))}] "
   done
+  x_client /usr/bin/import -window root shot.png >/dev/null || return 1
+  read -r -a got <<<"$(/usr/bin/convert shot.png -format "$format" info:)"
+}
+pattern_shown() { take_shot && [[ ${got[0]:0:6} == "${expected[${points[0]}]}" ]]; }
+
+# Starts vksmoke at scale $1 and checks the window's size and every point of
+# the pattern.
+start_and_check_pattern() {
+  scale=$1
+  launch_in_window smoke.out smoke.err "$vksmoke" --scale "$scale"
+  [[ $WIDTH == $((640 * scale)) && $HEIGHT == $((480 * scale)) ]] ||
+    fail "window at scale $scale is ${WIDTH}x$HEIGHT"
   wait_for 100 pattern_shown || fail "the pattern never showed at scale $scale"
   # Let a second frame settle, then compare every point.
   sleep 0.2
-  pattern_shown || true
+  take_shot || fail "no screenshot"
   for i in "${!points[@]}"; do
     p=${points[$i]}
     for corner in 0 1; do
@@ -95,23 +79,18 @@ start_and_check_pattern() {
   done
   echo "scale $scale: a ${WIDTH}x$HEIGHT window, all five banks and the marker in their colours"
 }
-pattern_shown() {
-  /usr/bin/import -window root shot.png 2>/dev/null || return 1
-  read -r -a got <<<"$(/usr/bin/convert shot.png -format "$format" info:)"
-  [[ ${got[0]:0:6} == "${expected[${points[0]}]}" ]]
-}
 # vksmoke leaves on a key press, so the release may find its window gone.
-press() { xdotool key --window "$window" "$1" 2>/dev/null || true; }
+press() { x_client xdotool key --window "$window" "$1" >/dev/null 2>&1 || true; }
+message_shown() { grep -q "ended by $1" smoke.err; }
 ended_with_zero() {
   local status=0
-  wait "$smoke_pid" || status=$?
-  smoke_pid=""
+  wait "$window_pid" || status=$?
+  forget "$window_pid"
   [[ $status == 0 ]] || fail "vksmoke exited with $status"
 }
 
 start_and_check_pattern 1
-xdotool mousemove --window "$window" 100 100 click 1
-message_shown() { grep -q "ended by $1" smoke.err; }
+x_client xdotool mousemove --window "$window" 100 100 click 1 || fail "cannot click"
 wait_for 50 message_shown "a click" || fail "the click did not end the pattern"
 press Return
 ended_with_zero
@@ -123,3 +102,9 @@ wait_for 50 message_shown "a key" || fail "the key did not end the pattern"
 press Return
 ended_with_zero
 echo "at scale 2 too"
+
+start_and_check_pattern 1
+x_client "$close_window" "$window" || fail "cannot ask the window to close"
+wait_for 20 eval '! kill -0 "$window_pid" 2>/dev/null' || fail "closing the window did not end vksmoke"
+ended_with_zero
+echo "closing the window ended it, exit 0"

@@ -155,6 +155,10 @@ TEST(ViewArticle, DrawsAPageAlikeEveryTimeAndAfterTheMusicMenu) {
   program.articleLoader.LoadArticle(article);
   program.textViewer.ViewArticle(menu::MenuEntry(program.issue, 0, test::kArticleRow));
   ASSERT_EQ(pages.size(), 3u);
+  // The second drawing found the line ends the first had turned into zeros.
+  const auto text = program.articleLoader.TextBuffer();
+  EXPECT_EQ(text[Lines(20).size() + 14], 0);
+  EXPECT_EQ(text[Lines(20).size() + 15], '\n');
   EXPECT_EQ(pages[0], pages[1]);
   EXPECT_EQ(pages[0], pages[2]);
   EXPECT_EQ(pages[0][6 * 16 * 640 + 8 * (14 + 3)], 9) << "the picture is on the page";

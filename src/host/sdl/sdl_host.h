@@ -9,9 +9,11 @@
 // Each mouse button state lasts at least kButtonHoldUs for the machine, so
 // a click shorter than the program's polls (a press and release in one
 // batch of events) is still seen. F12 writes a screenshot (a key the DOS
-// program never reads); Alt+Enter toggles full screen. Closing the window throws HostQuit once; after it the
-// clock runs ahead of the wall clock wherever the machine waits, so the orderly exit is instant.
-// With a trace file it logs input, frames and audio underruns (frame_trace.h).
+// program never reads); Alt+Enter toggles full screen. Closing the window
+// throws HostQuit; after it the clock runs ahead of the wall clock wherever
+// the machine waits, so the orderly exit is instant, and past kQuitGraceUs
+// every wait throws HostQuit again. With a trace file it logs input, frames
+// and audio underruns (frame_trace.h).
 
 #include <deque>
 #include <filesystem>
@@ -25,7 +27,9 @@
 
 namespace vk::host {
 
-inline constexpr uint64_t kPollSleepUs = 1000;
+// A quarter of a 60 Hz frame: no one feels it in the pointer, and each poll
+// costs SDL a look at the X connection, so shorter sleeps cost CPU in the menu.
+inline constexpr uint64_t kPollSleepUs = 4000;
 inline constexpr uint64_t kButtonHoldUs = 20'000;
 
 class SdlHost final : public MachineHost {
@@ -76,6 +80,7 @@ class SdlHost final : public MachineHost {
   std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put
   bool closeRequested_ = false;
   bool quitSent_ = false;
+  uint64_t quitUs_ = 0;
 };
 
 }  // namespace vk::host

@@ -39,8 +39,15 @@ void RenderGraphics(const VideoCard& card, Frame& out) {
   const auto memory = card.Memory().Bytes();
   const size_t count = std::min(out.pixels.size(), memory.size());
   const uint8_t mask = card.Dac().PixelMask();
-  std::transform(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(count), out.pixels.begin(),
-                 [mask](uint8_t v) { return static_cast<uint8_t>(v & mask); });
+  const auto end = memory.begin() + static_cast<std::ptrdiff_t>(count);
+  // A host renders every retrace: the usual full mask is a plain copy.
+  if (mask == 0xFF) {
+    std::copy(memory.begin(), end, out.pixels.begin());
+  } else {
+    std::transform(memory.begin(), end, out.pixels.begin(),
+                   [mask](uint8_t v) { return static_cast<uint8_t>(v & mask); });
+  }
+  std::fill(out.pixels.begin() + static_cast<std::ptrdiff_t>(count), out.pixels.end(), 0);
 }
 
 }  // namespace
@@ -49,8 +56,9 @@ void RenderFrame(const VideoCard& card, Frame& out) {
   const ModeGeometry geometry = GeometryOf(card.Mode());
   out.width = geometry.width;
   out.height = geometry.height;
-  out.pixels.assign(static_cast<size_t>(geometry.width) * static_cast<size_t>(geometry.height), 0);
+  out.pixels.resize(static_cast<size_t>(geometry.width) * static_cast<size_t>(geometry.height));
   if (!card.RefreshOn()) {
+    std::fill(out.pixels.begin(), out.pixels.end(), 0);
     out.palette.fill(0);
     return;
   }

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The window's desktop conventions under Xvfb, as a user meets them: the
+# title; F12 writes a screenshot into the pictures folder without the
+# program seeing a key; a resized window is remembered in the host's config
+# file and the next start opens at that size.
+#   sdl_desktop_smoke.sh VKSMOKE WORK_DIR
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+vksmoke=$1
+work=$2
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
+  exit 77
+fi
+
+rm -rf "$work"
+mkdir -p "$work/pictures" "$work/config"
+cd "$work"
+export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" SDL_AUDIODRIVER=dummy
+
+fail() {
+  echo "FAIL: $*"
+  [[ -f smoke.err ]] && sed 's/^/vksmoke: /' smoke.err
+  exit 1
+}
+source "$here/../support/xvfb_session.sh"
+start_xvfb 1600x1200x24
+
+start() { launch_in_window smoke.out smoke.err "$vksmoke" "$@"; }
+size_is() { find_window && [[ $WIDTH == "$1" && $HEIGHT == "$2" ]]; }
+# vksmoke leaves the pattern on a key and the message on another.
+leave() {
+  x_client xdotool key --window "$window" space >/dev/null 2>&1 || true
+  wait_for 50 grep -q "ended by" smoke.err || fail "the key did not end the pattern"
+  x_client xdotool key --window "$window" Return >/dev/null 2>&1 || true
+  local status=0
+  wait "$window_pid" || status=$?
+  forget "$window_pid"
+  [[ $status == 0 ]] || fail "vksmoke exited with $status"
+}
+# Bank 0's red on the screen: the pattern is drawn.
+pattern_shown() {
+  x_client /usr/bin/import -window root screen.png >/dev/null &&
+    [[ $(/usr/bin/convert screen.png -format "%[hex:p{$((X + 10)),$((Y + 10))}]" info:) == FF0000* ]]
+}
+# The host says so once the file is complete.
+shot_written() { grep -q "screenshot saved as" smoke.err && compgen -G "pictures/vk04-*.png" >/dev/null; }
+
+start --scale 1
+wait_for 50 size_is 640 480 || fail "the window is ${WIDTH}x$HEIGHT"
+wait_for 100 pattern_shown || fail "the pattern never showed"
+x_client xdotool key --window "$window" F12 || fail "cannot press F12"
+wait_for 50 shot_written || fail "F12 wrote no screenshot"
+shot=$(compgen -G "pictures/vk04-*.png")
+[[ $shot =~ ^pictures/vk04-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "the screenshot is called $shot"
+[[ $(/usr/bin/identify -format '%wx%h' "$shot") == 640x480 ]] || fail "the screenshot is not 640 x 480"
+[[ $(/usr/bin/convert "$shot" -format '%[hex:p{10,10}]' info:) == FF0000* ]] || fail "the screenshot lacks bank 0's red"
+grep -q "ended by" smoke.err && fail "F12 reached the program"
+echo "F12 wrote $shot, and the program saw no key"
+
+x_client xdotool windowsize "$window" 1000 800 || fail "cannot resize the window"
+wait_for 50 size_is 1000 800 || fail "the window did not take 1000 x 800"
+leave
+grep -q '"width": 1000' config/vk04/host.json && grep -q '"height": 800' config/vk04/host.json ||
+  fail "host.json holds: $(cat config/vk04/host.json 2>/dev/null)"
+
+start
+wait_for 50 size_is 1000 800 || fail "the second start opened at ${WIDTH}x$HEIGHT"
+leave
+echo "a 1000 x 800 window was remembered and opened again"
