@@ -16,6 +16,11 @@ root="$(cd "$here/../.." && pwd)"
 rm -rf "$work"
 mkdir -p "$work/folder" "$work/config"
 work=$(cd "$work" && pwd)
+fail() {
+  echo "window report: $*"
+  [[ -s $work/magazine.err ]] && sed 's/^/magazine: /' "$work/magazine.err"
+  exit 1
+}
 # shellcheck source=../../tests/support/xvfb_session.sh
 source "$root/tests/support/xvfb_session.sh"
 
@@ -24,18 +29,17 @@ source "$root/tests/support/xvfb_session.sh"
 cd "$work/folder"
 cp "$exe" "VK#04.EXE"
 printf 'key i\nwait 30\nkey 6\nwait 10\nkey 2\nwait 10\nkey 1\nwait 10\nkey c\nwait 30\nkey esc\nwait 30\n' >"$work/first.vks"
-./VK#04.EXE --headless --script "$work/first.vks" >/dev/null 2>&1 || { echo "the first run failed"; exit 1; }
+./VK#04.EXE --headless --script "$work/first.vks" >/dev/null 2>&1 || fail "the first run failed"
 
-start_xvfb
+start_xvfb 1024x768x24
 now_us() { local t=$EPOCHREALTIME; echo "${t/./}"; }
-# Starts the magazine with trace $1; `magazine` is its pid, `started_us`
-# the wall clock just before.
+# Starts the magazine with trace $1 and waits for its window; `magazine`
+# is its pid, `started_us` the wall clock just before.
 launch() {
   started_us=$(now_us)
-  XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-    ./VK#04.EXE --scale 1 --trace-frames "$1" >>"$work/magazine.out" 2>>"$work/magazine.err" &
-  magazine=$!
-  note_child "$magazine"
+  launch_in_window "$work/magazine.out" "$work/magazine.err" env XDG_CONFIG_HOME="$work/config" \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" ./VK#04.EXE --scale 1 --trace-frames "$1"
+  magazine=$window_pid
 }
 splash_shown() { grep -q ' frame 640x480 [0-9a-f]* lit$' "$1" 2>/dev/null; }
 phase() { echo "$1 $(now_us)" >>"$work/phases"; }
@@ -58,16 +62,16 @@ sample_peak() {
 : >"$work/starts"
 for run in 1 2 3 4 5; do
   launch "$work/start$run.trace"
-  wait_for 150 splash_shown "$work/start$run.trace" || { echo "start $run: no splash picture"; exit 1; }
+  wait_for 150 splash_shown "$work/start$run.trace" || fail "start $run: no splash picture"
   echo "$started_us $work/start$run.trace" >>"$work/starts"
   stop "$magazine"
+  forget "$magazine"
 done
 
 # The long run.
 rm -f "$work/audio.raw"
 launch "$work/run.trace"
-wait_for 150 splash_shown "$work/run.trace" || { echo "no splash picture"; exit 1; }
-wait_for 50 find_window || { echo "no window"; exit 1; }
+wait_for 150 splash_shown "$work/run.trace" || fail "no splash picture"
 held_click 320 240 1 0.5 # the splash looks at the buttons every 23 retraces
 sleep 3
 phase title
@@ -97,9 +101,10 @@ phase exit
 held_click 567 440 1 0.05
 sleep 1 # into the closing picture; the high-water mark only grows
 sample_peak
-wait_for 150 bash -c "! kill -0 $magazine 2>/dev/null" || { echo "still running after the exit button"; exit 1; }
+wait_for 150 bash -c "! kill -0 $magazine 2>/dev/null" || fail "still running after the exit button"
 status=0
 wait "$magazine" || status=$?
-((status == 0)) || { echo "the run ended with $status"; exit 1; }
+forget "$magazine"
+((status == 0)) || fail "the run ended with $status"
 
 node "$here/trace_report.mjs" "$work" "$peak_kb" "$root/src/display/fades.h"
