@@ -2,7 +2,8 @@
 # Speed and ratio of the DCL codec beside libdynamite and node-pkware, per
 # input class, in one run:
 #   scripts/bench-dcl.sh [seconds per node-pkware figure, default 1]
-# Each figure is the median of three runs, ours and node-pkware's alike.
+# Each figure is the median of three runs, ours and node-pkware's alike, and
+# each class is measured on both sides one right after the other.
 # Builds dcl_bench in a Release folder of its own (build-bench), gathers the
 # inputs (text and an executable of this machine, ImageMagick's built-in
 # pictures as PCX and raw pixels, and the generated test corpus), then prints
@@ -43,7 +44,5 @@ fi
 
 export VK_DCL_BENCH_INPUTS="$inputs"
 "$build/bench/dcl/dcl_bench" --write-inputs "$work/streams"
-"$build/bench/dcl/dcl_bench" --benchmark_min_time=0.5 --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true --benchmark_format=console \
-  --benchmark_out_format=json --benchmark_out="$work/ours.json" >"$work/ours.txt"
-node "$root/bench/dcl/report.mjs" "$root/tests/peers/node_modules" "$work/streams" "$work/ours.json" "$seconds"
+node "$root/bench/dcl/report.mjs" "$root/tests/peers/node_modules" "$work/streams" \
+  "$build/bench/dcl/dcl_bench" "$seconds"

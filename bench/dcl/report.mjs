@@ -1,25 +1,40 @@
-// The second half of scripts/bench-dcl.sh: measures node-pkware on the
-// inputs and streams that dcl_bench wrote, reads dcl_bench's own figures and
-// prints both side by side per input class.
+// The second half of scripts/bench-dcl.sh: per input class, runs dcl_bench
+// (ours and libdynamite) and then measures node-pkware on the inputs and
+// streams that dcl_bench wrote, right after one another so that both sides
+// see the same load on the machine, and prints them side by side.
 //
-//   node report.mjs MODULES_DIR STREAMS_DIR OURS_JSON SECONDS
+//   node report.mjs MODULES_DIR STREAMS_DIR DCL_BENCH SECONDS
+import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 
 import { imploder, loadPkware, transform } from '../../tests/peers/pkware.mjs';
 
-const [modulesDir, streamsDir, oursJson, secondsText] = process.argv.slice(2);
+const [modulesDir, streamsDir, dclBench, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText);
 const pkware = await loadPkware(modulesDir);
 const modes = ['binary', 'ascii'];
 const largeDictionary = 6;
 
-const ours = new Map();
-// The medians of dcl_bench's repetitions.
-for (const b of JSON.parse(readFileSync(oursJson, 'utf8')).benchmarks) {
-  if (b.aggregate_name === undefined || b.aggregate_name === 'median') ours.set(b.run_name ?? b.name, b);
+// dcl_bench's figures for one class: the medians of three repetitions.
+function measureOurs(name) {
+  const output = execFileSync(
+    dclBench,
+    [
+      `--benchmark_filter=^[A-Za-z]+/[a-z]+/${name}/`,
+      '--benchmark_min_time=0.5',
+      '--benchmark_repetitions=3',
+      '--benchmark_report_aggregates_only=true',
+      '--benchmark_format=json',
+    ],
+    { maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'ignore'] },
+  );
+  const ours = new Map();
+  for (const b of JSON.parse(output.toString()).benchmarks) {
+    if (b.aggregate_name === 'median') ours.set(b.run_name, b);
+  }
+  return ours;
 }
-const mbPerSecond = (name) => (ours.get(name)?.bytes_per_second ?? NaN) / 1e6;
 
 // Runs `work` until `seconds` have passed; its rate in MB/s of `bytes` a run.
 async function rateOnce(work, bytes) {
@@ -46,6 +61,8 @@ const rows = [];
 const encoderRows = [];
 const larger = [];
 for (const name of classes) {
+  const ours = measureOurs(name);
+  const mbPerSecond = (benchmark) => (ours.get(benchmark)?.bytes_per_second ?? NaN) / 1e6;
   const folder = path.join(streamsDir, name);
   const inputs = readdirSync(folder)
     .filter((file) => !file.endsWith('.dcl'))

@@ -32,7 +32,7 @@ class Host {
   // The machine is waiting (input poll, retrace, pause). The host pumps its
   // events, shows a frame when one is due and returns by `untilUs` at the
   // latest; untilUs 0 is a plain poll that should return soon. May throw
-  // HostQuit (termination.h), once, when the user closes the window.
+  // HostQuit (termination.h) when the user closes the window.
   virtual void Idle(uint64_t untilUs) = 0;
 
   // The mouse driver moved the pointer itself (function 4); x, y in the

@@ -103,13 +103,16 @@ TEST(HeadlessHost, WaitsFollowTheCurrentRefresh) {
   EXPECT_EQ(rig.machine.input[0].atUs, 100'000u);
 }
 
-TEST(HeadlessHost, QuitsOnceThenTimeRunsFree) {
+TEST(HeadlessHost, QuitsThenTimeRunsFreeUntilTheGraceIsOver) {
   Rig rig("");
   EXPECT_THROW(rig.host.Idle(0), platform::HostQuit);
   EXPECT_NO_THROW(rig.host.Idle(3'000'000));
   EXPECT_EQ(rig.host.NowUs(), 3'000'000u);
   EXPECT_NO_THROW(rig.host.Idle(0));
   EXPECT_EQ(rig.host.NowUs(), 3'001'000u);
+  EXPECT_NO_THROW(rig.host.Idle(kQuitGraceUs + 1));
+  EXPECT_THROW(rig.host.Idle(0), platform::HostQuit);
+  EXPECT_THROW(rig.host.Idle(kQuitGraceUs * 2), platform::HostQuit);
 }
 
 TEST(HeadlessHost, SnapshotWritesTheFrameAndTheTextScreen) {

@@ -103,18 +103,21 @@ TEST_F(SdlHostTest, FeedsTheMouseInLogicalPixelsAndEveryButtonChange) {
   EXPECT_EQ(machine_->input[3].a, 0);
 }
 
-TEST_F(SdlHostTest, ClosingQuitsOnceAndThenTimeRunsFree) {
+TEST_F(SdlHostTest, ClosingQuitsThenTimeRunsFreeUntilTheGraceIsOver) {
   host_->Idle(0);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_THROW(host_->Idle(0), platform::HostQuit);
-  const uint64_t untilUs = host_->NowUs() + 3'600'000'000u;  // an hour
-  EXPECT_NO_THROW(host_->Idle(untilUs));
-  EXPECT_GE(host_->NowUs(), untilUs);
   const uint64_t before = host_->NowUs();
   EXPECT_NO_THROW(host_->Idle(0));
   EXPECT_GE(host_->NowUs(), before + kPollSleepUs);
+  const uint64_t untilUs = host_->NowUs() + kQuitGraceUs;
+  EXPECT_NO_THROW(host_->Idle(untilUs));
+  EXPECT_GE(host_->NowUs(), untilUs);
+  // A guest still waiting for input now is told again, at every wait.
+  EXPECT_THROW(host_->Idle(0), platform::HostQuit);
+  EXPECT_THROW(host_->Idle(0), platform::HostQuit);
 }
 
 TEST_F(SdlHostTest, F12WritesAScreenshotAndNeverReachesTheMachine) {

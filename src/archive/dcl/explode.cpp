@@ -40,18 +40,12 @@ LiteralEntry LookupLiteral(uint64_t bits) {
 }
 
 // Front to back, so that a distance shorter than the length repeats the
-// bytes the copy itself produces. Chunked copies may write up to 15 bytes
+// bytes the copy itself produces. Chunked copies may write up to 7 bytes
 // past the end; the window has room for that.
 void CopyMatch(uint8_t* destination, size_t distance, size_t length) {
   const uint8_t* source = destination - distance;
   uint8_t* const end = destination + length;
-  if (distance >= 16) {
-    do {
-      std::memcpy(destination, source, 16);
-      destination += 16;
-      source += 16;
-    } while (destination < end);
-  } else if (distance >= 8) {
+  if (distance >= 8) {
     do {
       std::memcpy(destination, source, 8);
       destination += 8;

@@ -51,7 +51,7 @@ class Exploder {
 
  private:
   // Matches are copied in chunks that may run this far past their end.
-  static constexpr size_t kCopySlackBytes = 16;
+  static constexpr size_t kCopySlackBytes = 8;
 
   std::array<uint8_t, kWindowBytes + kCopySlackBytes> window_{};
   std::array<uint8_t, kReadBlockBytes> input_{};

@@ -3,10 +3,18 @@
 // a reference to it), attached to the machine once that exists, and finished
 // when the guest has ended.
 
+#include <cstdint>
+
 #include "platform/host.h"
 #include "platform/machine_io.h"
 
 namespace vk::host {
+
+// After the quit, the machine's orderly exit gets this much of its clock,
+// which runs free by then; a guest still waiting for input past it gets
+// HostQuit again at every wait, so a closed window never leaves a process
+// behind.
+inline constexpr uint64_t kQuitGraceUs = 60'000'000;
 
 class MachineHost : public platform::Host {
  public:

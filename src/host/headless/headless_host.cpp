@@ -23,6 +23,7 @@ void HeadlessHost::Finish() {
 }
 
 void HeadlessHost::Idle(uint64_t untilUs) {
+  if (quitSent_ && clockUs_ - quitUs_ > kQuitGraceUs) throw platform::HostQuit{};
   const int refreshHz = machine_->RefreshHz();
   const uint64_t targetUs =
       untilUs > clockUs_ ? untilUs : std::min(clockUs_ + kPollQuantumUs, NextRetraceUs(clockUs_, refreshHz));
@@ -43,6 +44,7 @@ void HeadlessHost::RunDueSteps() {
   while (nextStepUs_ <= clockUs_) {
     if (nextStep_ == script_.size() || script_[nextStep_].op == ScriptOp::Quit) {
       quitSent_ = true;
+      quitUs_ = clockUs_;
       throw platform::HostQuit{};
     }
     Run(script_[nextStep_++]);

@@ -54,6 +54,7 @@ class HeadlessHost final : public MachineHost {
   uint64_t nextStepUs_ = 0;
   uint8_t buttons_ = 0;
   bool quitSent_ = false;
+  uint64_t quitUs_ = 0;
 };
 
 }  // namespace vk::host

@@ -61,6 +61,7 @@ uint64_t SdlHost::NowUs() {
 void SdlHost::Idle(uint64_t untilUs) {
   uint64_t nowUs = NowUs();
   if (quitSent_) {
+    if (nowUs - quitUs_ > kQuitGraceUs) throw platform::HostQuit{};
     // Nobody watches any more: time passes at once.
     aheadUs_ += untilUs > nowUs ? untilUs - nowUs : kPollSleepUs;
     return;
@@ -80,6 +81,7 @@ void SdlHost::Idle(uint64_t untilUs) {
   }
   if (closeRequested_) {
     quitSent_ = true;
+    quitUs_ = NowUs();
     throw platform::HostQuit{};
   }
   ApplyButtonChange();

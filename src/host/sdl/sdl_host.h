@@ -9,8 +9,10 @@
 // Each mouse button state lasts at least kButtonHoldUs for the machine, so
 // a click shorter than the program's polls (a press and release in one
 // batch of events) is still seen. F12 writes a screenshot (a key the DOS
-// program never reads); Alt+Enter toggles full screen. Closing the window throws HostQuit once; after it the
-// clock runs ahead of the wall clock wherever the machine waits, so the orderly exit is instant.
+// program never reads); Alt+Enter toggles full screen. Closing the window
+// throws HostQuit; after it the clock runs ahead of the wall clock wherever
+// the machine waits, so the orderly exit is instant, and past kQuitGraceUs
+// every wait throws HostQuit again.
 
 #include <deque>
 #include <filesystem>
@@ -74,6 +76,7 @@ class SdlHost final : public MachineHost {
   std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put
   bool closeRequested_ = false;
   bool quitSent_ = false;
+  uint64_t quitUs_ = 0;
 };
 
 }  // namespace vk::host
