@@ -47,7 +47,7 @@ row_pixel() {
 unpacked_piece() {
   local from=$1 offset=$2 stored=$3 out=$4
   local start=$(($(stat -c %s "$from") - archive_bytes + offset))
-  tail -c +$((start + 1)) "$from" | head -c "$stored" >"$work/piece.dcl"
+  dd if="$from" of="$work/piece.dcl" bs=64k iflag=skip_bytes,count_bytes skip="$start" count="$stored" status=none
   "$vkissue" decompress "$work/piece.dcl" "$out" >/dev/null
 }
 # Overwrites the bytes of `file` at `at` with `hex` (pairs of hex digits).
