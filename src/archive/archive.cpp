@@ -117,8 +117,9 @@ void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
     program_.Fail("cannot create " + NameText(name));
   }
   const uint16_t output = r.ax;
-  // On a failure the output stays open: DOS discards an unclosed new file when
-  // the program ends, so the file it would have replaced is kept whole.
+  // On a failure the output stays open: the machine's DOS discards a created
+  // file that was never closed when the program ends, so the file it would
+  // have replaced is kept whole.
   const int result = ExplodePiece([&](std::span<const uint8_t> block) {
     platform::Registers w;
     w.ax = kDosWrite;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "archive/dcl/explode.h"
 #include "display/banks.h"
 #include "display/video_mode.h"
 #include "main/program.h"

@@ -12,13 +12,13 @@ namespace vk::menu {
 inline constexpr int kButtonRowTop = 425;
 inline constexpr int kButtonCount = 7;
 
-struct ButtonSpec {
+struct ButtonPlace {
   int left;           // the image spans 76 pixels from here
   uint8_t eventCode;  // not in screen order: disk and music, crew and exit swap
 };
 
 // Left to right on the screen: previous, next, menu, disk, music, crew, exit.
-inline constexpr std::array<ButtonSpec, kButtonCount> kButtons{{
+inline constexpr std::array<ButtonPlace, kButtonCount> kButtons{{
     {27, kPreviousPageEvent},
     {112, kNextPageEvent},
     {197, kMenuButtonEvent},

@@ -127,8 +127,9 @@ constexpr char kBanner[] = "- - - - - - - - - - - - - - - VELKOR SETUP #04 - - -
 
 // The setup answered I, Soundblaster PRO, 220h, IRQ 5, 44,100 Hz; the card
 // list walked (Up on row 0, into TSENG, Down held on BACK, back) and VESA
-// taken; then into the menu, module 2 from the music menu, and the window
-// closed while it plays.
+// taken; the opening picture cut short by a held button, the title left
+// with Enter; then module 2 from the music menu, and the window closed while
+// it plays.
 constexpr char kFirstRunScript[] = R"(wait 3
 snapshot question
 key x
@@ -162,10 +163,12 @@ key enter
 wait 3
 snapshot back
 key enter
-wait 200
-click left 320 240
-wait 200
-click left 320 240
+wait 60
+down left
+wait 30
+up left
+wait 300
+key enter
 wait 300
 click left 397 440
 wait 300

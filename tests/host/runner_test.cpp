@@ -76,6 +76,30 @@ TEST(Runner, AHostFailureIsExitCodeThreeWithItsMessage) {
   EXPECT_EQ(errors, "cannot write the audio capture x.wav\n");
 }
 
+TEST(Runner, TheGuestRunsOnTheMachineTheOptionsDescribe) {
+  HostOptions options{.headless = true};
+  options.machine.vgaPresent = false;
+  options.machine.xmsPresent = false;
+  uint16_t displayCombination = 0;
+  uint16_t xmsInstalled = 0;
+  std::ostringstream err;
+  const int code = RunGuest(
+      options,
+      [&](platform::Pc& pc) {
+        platform::Registers r;
+        r.ax = 0x1A00;
+        pc.VideoBios(r);
+        displayCombination = r.ax;
+        r.ax = 0x4300;
+        pc.Multiplex(r);
+        xmsInstalled = r.ax;
+      },
+      err);
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_NE(displayCombination & 0xFF, 0x1A);
+  EXPECT_NE(xmsInstalled & 0xFF, 0x80);
+}
+
 class TempDir {
  public:
   TempDir() : path_(std::filesystem::temp_directory_path() / ("vk-runner-" + std::to_string(getpid()))) {

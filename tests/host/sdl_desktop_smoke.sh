@@ -5,6 +5,7 @@
 # file and the next start opens at that size.
 #   sdl_desktop_smoke.sh VKSMOKE WORK_DIR
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vksmoke=$1
 work=$2
 
@@ -18,62 +19,38 @@ mkdir -p "$work/pictures" "$work/config"
 cd "$work"
 export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures" SDL_AUDIODRIVER=dummy
 
-xvfb_pid=""
-smoke_pid=""
-cleanup() {
-  [[ -n $smoke_pid ]] && kill "$smoke_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAIL: $*"
   [[ -f smoke.err ]] && sed 's/^/vksmoke: /' smoke.err
   exit 1
 }
+source "$here/../support/xvfb_session.sh"
+start_xvfb 1600x1200x24
 
-wait_for() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb_pid=$!
-wait_for 100 test -s display || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 display)"
-
-find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
-start() {
-  "$vksmoke" "$@" >smoke.out 2>smoke.err &
-  smoke_pid=$!
-  wait_for 100 find_window || fail "no window titled VELKOR DISK NEWS#04"
-}
-size_is() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [[ $WIDTH == "$1" && $HEIGHT == "$2" ]]
-}
+start() { launch_in_window smoke.out smoke.err "$vksmoke" "$@"; }
+size_is() { find_window && [[ $WIDTH == "$1" && $HEIGHT == "$2" ]]; }
 # vksmoke leaves the pattern on a key and the message on another.
 leave() {
-  xdotool key --window "$window" space 2>/dev/null || true
+  x_client xdotool key --window "$window" space >/dev/null 2>&1 || true
   wait_for 50 grep -q "ended by" smoke.err || fail "the key did not end the pattern"
-  xdotool key --window "$window" Return 2>/dev/null || true
+  x_client xdotool key --window "$window" Return >/dev/null 2>&1 || true
   local status=0
-  wait "$smoke_pid" || status=$?
-  smoke_pid=""
+  wait "$window_pid" || status=$?
+  forget "$window_pid"
   [[ $status == 0 ]] || fail "vksmoke exited with $status"
 }
-shot_written() { compgen -G "pictures/vk04-*.png" >/dev/null; }
+# Bank 0's red on the screen: the pattern is drawn.
+pattern_shown() {
+  x_client /usr/bin/import -window root screen.png >/dev/null &&
+    [[ $(/usr/bin/convert screen.png -format "%[hex:p{$((X + 10)),$((Y + 10))}]" info:) == FF0000* ]]
+}
+# The host says so once the file is complete.
+shot_written() { grep -q "screenshot saved as" smoke.err && compgen -G "pictures/vk04-*.png" >/dev/null; }
 
 start --scale 1
 wait_for 50 size_is 640 480 || fail "the window is ${WIDTH}x$HEIGHT"
-sleep 0.3
-xdotool key --window "$window" F12
+wait_for 100 pattern_shown || fail "the pattern never showed"
+x_client xdotool key --window "$window" F12 || fail "cannot press F12"
 wait_for 50 shot_written || fail "F12 wrote no screenshot"
 shot=$(compgen -G "pictures/vk04-*.png")
 [[ $shot =~ ^pictures/vk04-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "the screenshot is called $shot"
@@ -82,7 +59,7 @@ shot=$(compgen -G "pictures/vk04-*.png")
 grep -q "ended by" smoke.err && fail "F12 reached the program"
 echo "F12 wrote $shot, and the program saw no key"
 
-xdotool windowsize "$window" 1000 800
+x_client xdotool windowsize "$window" 1000 800 || fail "cannot resize the window"
 wait_for 50 size_is 1000 800 || fail "the window did not take 1000 x 800"
 leave
 grep -q '"width": 1000' config/vk04/host.json && grep -q '"height": 800' config/vk04/host.json ||

@@ -6,6 +6,7 @@
 # message, closing the window the program, and it exits 0.
 #   sdl_window_smoke.sh VKSMOKE WORK_DIR CLOSE_WINDOW
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vksmoke=$1
 work=$2
 close_window=$3
@@ -19,61 +20,13 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-xvfb_pid=""
-smoke_pid=""
-# Ends child $1: TERM, and KILL if it lingers (an Xvfb sometimes does).
-stop() {
-  kill "$1" 2>/dev/null || return 0
-  (sleep 2 && kill -KILL "$1" 2>/dev/null) &
-  local killer=$!
-  wait "$1" 2>/dev/null || true
-  kill "$killer" 2>/dev/null || true
-}
-cleanup() {
-  if [[ -n $smoke_pid ]]; then stop "$smoke_pid"; fi
-  if [[ -n $xvfb_pid ]]; then stop "$xvfb_pid"; fi
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAIL: $*"
   [[ -f smoke.err ]] && sed 's/^/vksmoke: /' smoke.err
   exit 1
 }
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Runs an X client, again when it could not connect: this Xvfb now and then
-# refuses a connection that follows another closely.
-x_client() {
-  local out
-  for ((try = 0; try < 20; try++)); do
-    if out=$("$@" 2>&1); then
-      printf '%s' "$out"
-      return 0
-    fi
-    [[ $out == *"open display"* || $out == *"open X server"* || $out == *"no display"* ]] || {
-      printf '%s\n' "$out" >&2
-      return 1
-    }
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb_pid=$!
-wait_for 100 test -s display || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 display)"
+source "$here/../support/xvfb_session.sh"
+start_xvfb 1600x1200x24
 
 # Pixels of the window, logical (x, y), as RRGGBB.
 declare -A expected=(
@@ -91,13 +44,6 @@ declare -A expected=(
 )
 points=("${!expected[@]}")
 
-# Finds the window and its geometry (X, Y, WIDTH, HEIGHT). SDL may replace
-# its first window while it sets up the renderer, so this is asked afresh.
-find_window() {
-  window=$(x_client xdotool search --name '^VELKOR DISK NEWS#04$' | head -n1) && [[ -n $window ]] &&
-    eval "$(x_client xdotool getwindowgeometry --shell "$window")"
-}
-
 # Screenshot; `got` receives the colours at each point's first and last
 # pixel of its scale x scale block.
 take_shot() {
@@ -113,19 +59,11 @@ take_shot() {
 }
 pattern_shown() { take_shot && [[ ${got[0]:0:6} == "${expected[${points[0]}]}" ]]; }
 
-# Starts vksmoke at scale $1 (again when SDL could not reach the display) and
-# checks the window's size and every point of the pattern.
+# Starts vksmoke at scale $1 and checks the window's size and every point of
+# the pattern.
 start_and_check_pattern() {
   scale=$1
-  for ((try = 0; try < 5; try++)); do
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$vksmoke" --scale "$scale" >smoke.out 2>smoke.err &
-    smoke_pid=$!
-    wait_for 100 find_window && break
-    wait "$smoke_pid" || true
-    smoke_pid=""
-    grep -q "cannot start SDL's video" smoke.err || fail "no window"
-  done
-  [[ -n $smoke_pid ]] || fail "no window after $try tries"
+  launch_in_window smoke.out smoke.err "$vksmoke" --scale "$scale"
   [[ $WIDTH == $((640 * scale)) && $HEIGHT == $((480 * scale)) ]] ||
     fail "window at scale $scale is ${WIDTH}x$HEIGHT"
   wait_for 100 pattern_shown || fail "the pattern never showed at scale $scale"
@@ -146,8 +84,8 @@ press() { x_client xdotool key --window "$window" "$1" >/dev/null 2>&1 || true; 
 message_shown() { grep -q "ended by $1" smoke.err; }
 ended_with_zero() {
   local status=0
-  wait "$smoke_pid" || status=$?
-  smoke_pid=""
+  wait "$window_pid" || status=$?
+  forget "$window_pid"
   [[ $status == 0 ]] || fail "vksmoke exited with $status"
 }
 
@@ -167,6 +105,6 @@ echo "at scale 2 too"
 
 start_and_check_pattern 1
 x_client "$close_window" "$window" || fail "cannot ask the window to close"
-wait_for 20 eval '! kill -0 "$smoke_pid" 2>/dev/null' || fail "closing the window did not end vksmoke"
+wait_for 20 eval '! kill -0 "$window_pid" 2>/dev/null' || fail "closing the window did not end vksmoke"
 ended_with_zero
 echo "closing the window ended it, exit 0"

@@ -150,6 +150,30 @@ TEST_F(JourneyTest, APictureEntryShowsItsPictureAndPutsThePointerBack) {
   EXPECT_EQ(shown, picture.pixels);
 }
 
+TEST_F(JourneyTest, TheCrewButtonShowsTheInformationPictureAndComesBackToThePage) {
+  IntoTheMenu();
+  ClickButton(1);
+  std::vector<uint8_t> shown;
+  ClickButton(5);
+  m.When([this] { return m.WaitingPictureShown(); }, [&] { shown = m.Frame().pixels; });
+  m.Key(menu::kScanEnter);
+  m.Until([this] { return m.MenuShown(); });
+  Check([this] { EXPECT_TRUE(HeaderShows(m.Frame().pixels, 2)); });
+  OutThroughTheExitButton();
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(shown, m.info.pixels);
+}
+
+TEST_F(JourneyTest, ClosingTheWindowEndsTheProgramInOrder) {
+  IntoTheMenu();
+  ClickButton(1);
+  m.Then([] { throw platform::HostQuit{}; });
+  EXPECT_EQ(m.Run(), 0);
+  EXPECT_EQ(m.machine.RefreshHz(), 70) << "back in text mode";
+  EXPECT_FALSE(m.program().backgroundStore.Allocated());
+  EXPECT_EQ(m.machine.Mouse().CursorLevel(), -1) << "the driver's cursor hidden";
+}
+
 TEST_F(JourneyTest, AFileEntryWritesItsPieceUnderItsTitlesName) {
   IntoTheMenu();
   ClickRow(kFileRow);

@@ -6,6 +6,7 @@
 # point of the same journey.
 #   sdl_menu_journey.sh MAGAZINE_FOLDER WORK_DIR
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 folder=$(cd "$1" && pwd)
 work=$2
 
@@ -18,30 +19,12 @@ rm -rf "$work"
 mkdir -p "$work/headless" "$work/window"
 cd "$work"
 
-xvfb_pid=""
-magazine_pid=""
-cleanup() {
-  [[ -n $magazine_pid ]] && kill "$magazine_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAIL: $*"
   [[ -f window/magazine.err ]] && sed 's/^/magazine: /' window/magazine.err
   exit 1
 }
-
-wait_for() {
-  local tenths=$1
-  shift
-  for ((i = 0; i < tenths; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$here/../support/xvfb_session.sh"
 
 # Both runs start from the same folder: the program, and settings for the
 # VESA method without music, so that no first-run setup comes first.
@@ -79,22 +62,15 @@ declare -A regions=(
   [page3]="312x16+152+80 248x320+32+96"
 )
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display 2>xvfb.log &
-xvfb_pid=$!
-wait_for 100 test -s display || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 display)"
-
+start_xvfb 1024x768x24
 cd window
-SDL_AUDIODRIVER=dummy ./VK#04.EXE --scale 1 >magazine.out 2>magazine.err &
-magazine_pid=$!
+SDL_AUDIODRIVER=dummy launch_in_window magazine.out magazine.err ./VK#04.EXE --scale 1
 cd ..
-find_window() { window=$(xdotool search --name '^VELKOR DISK NEWS#04$' 2>/dev/null | head -n1) && [[ -n $window ]]; }
-wait_for 100 find_window || fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
 
 # Whether the window shows what the headless run showed as $1, region by region.
 shows() {
-  /usr/bin/import -window root window/shot.png 2>/dev/null || return 1
+  find_window || return 1  # SDL may have replaced its first window
+  x_client /usr/bin/import -window root window/shot.png >/dev/null || return 1
   local region
   for region in ${regions[$1]}; do
     local size=${region%%+*} offset=${region#*+}
@@ -109,11 +85,11 @@ shows() {
 # A press held long enough for the opening picture, which looks at the
 # buttons only every 23 retraces.
 click() {
-  xdotool mousemove --window "$window" "$1" "$2"
+  x_client xdotool mousemove --window "$window" "$1" "$2" || fail "cannot move the pointer"
   sleep 0.2
-  xdotool mousedown "$3"
+  x_client xdotool mousedown "$3" || fail "cannot press button $3"
   sleep 0.6
-  xdotool mouseup "$3"
+  x_client xdotool mouseup "$3" || fail "cannot release button $3"
 }
 
 sleep 1.5
@@ -128,8 +104,8 @@ wait_for 50 shows page3 || fail "a right click on next did not show page 03/03"
 echo "a right click on next: page 03/03, as headless"
 click 570 450 1
 status=0
-wait_for 100 bash -c "! kill -0 $magazine_pid 2>/dev/null" || fail "still running after the exit button"
-wait "$magazine_pid" || status=$?
-magazine_pid=""
+wait_for 100 bash -c "! kill -0 $window_pid 2>/dev/null" || fail "still running after the exit button"
+wait "$window_pid" || status=$?
+forget "$window_pid"
 [[ $status == 0 ]] || fail "exit code $status after the exit button"
 echo "the exit button: closing picture, exit code 0"

@@ -32,7 +32,6 @@ class XmpSoundPlayer final : public SoundPlayer {
   // For the machine's checks and tests.
   [[nodiscard]] bool Playing() const { return module_.Playing(); }
   [[nodiscard]] size_t ModuleBytes() const { return module_.ModuleBytes(); }
-  [[nodiscard]] const DeviceOutput& Output() const { return output_; }
 
  private:
   Pc& pc_;
