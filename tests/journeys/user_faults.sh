@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The faults a user meets, each as a headless run of the built "VK#04.EXE":
 # started in a folder without it; the file cut short, with bytes appended,
-# with a damaged piece; settings files of 0, 5 and 17 bytes and one naming an
+# with a damaged piece; a full disk at the first start and while saving;
+# settings files of 0, 5 and 17 bytes and one naming an
 # unknown chipset; a read-only folder at the first start. A failure says
 # what failed on standard error and exits non-zero; no run leaves a file
 # behind that it had not finished, nor touches the files that were there.
@@ -24,6 +25,24 @@ fail() {
 # card of the list; then the splash picture.
 printf 'key n\nwait 30\nkey 4\nwait 30\nkey c\nwait 30\nkey enter\nwait 300\n' >first.vks
 printf 'wait 300\n' >later.vks
+# A later start into save mode: past the splash and title pictures, the
+# next-page button right-clicked (the last page), the disk button, the
+# gallery picture in the right column's twelfth row.
+cat >save.vks <<'SCRIPT'
+wait 100
+down left
+wait 30
+up left
+wait 300
+click left 320 240
+wait 300
+click right 142 440
+wait 100
+click left 312 440
+wait 30
+click left 400 277
+wait 300
+SCRIPT
 
 # Runs VK#04.EXE (or $exe where there is none) in folder $1 with script $2;
 # sets code and err.
@@ -101,6 +120,53 @@ run damaged later.vks
 expect_failure "a damaged splash picture" "ExplodeBadMode"
 expect_contents "a damaged splash picture" damaged "$before"
 echo "a damaged piece: named, exit 2, the files as they were"
+
+# A full disk: a small tmpfs in a mount namespace of the test's own.
+if [[ $(id -u) == 0 ]]; then
+  in_namespace=(unshare --mount)
+else
+  in_namespace=(unshare --user --map-root-user --mount)
+fi
+# full_disk SIZE SCRIPT FILE...: the run in a folder of SIZE holding the
+# FILEs and a link to the program; sets code, err and full_contents.
+full_disk() {
+  local size=$1 script=$2
+  shift 2
+  rm -rf full && mkdir full
+  "${in_namespace[@]}" bash -c '
+    set -e
+    mount -t tmpfs -o size="$1" tmpfs full
+    script=$2 exe=$3
+    shift 3
+    (($# == 0)) || cp "$@" full/
+    ln -s "$exe" "full/VK#04.EXE"
+    code=0
+    (cd full && ./VK#04.EXE --headless --script "$script" >/dev/null 2>../err) || code=$?
+    echo $code >code
+    (cd full && find . -type f -printf "%P\n" | sort | xargs -r -d "\n" md5sum) >full_contents
+  ' _ "$size" "$work/$script" "$exe" "$@" || { code=mount; return; }
+  code=$(cat code)
+  err=$(cat err)
+  full_contents=$(cat full_contents)
+}
+if "${in_namespace[@]}" true 2>/dev/null; then
+  # Room for the first module but not the second.
+  full_disk 48k first.vks
+  expect_failure "a full disk at the first start" "cannot write VELKORM2.MOD: the disk is full"
+  whole=$(contents good | grep -v "VELKOR#4.CFG")
+  while read -r sum name; do
+    [[ $whole == *"$sum  $name"* ]] || fail "a full disk at the first start left $name unfinished"
+  done <<<"$full_contents"
+  [[ $full_contents != *VELKORM2.MOD* && $full_contents != *VELKOR#4.CFG* ]] ||
+    fail "a full disk at the first start left: $full_contents"
+  # Room for the settings and modules, not for the picture.
+  full_disk 128k save.vks "good/VELKOR#4.CFG" good/VELKORM1.MOD good/VELKORM2.MOD
+  expect_failure "a full disk while saving" "cannot write VKGFX111.PCX: the disk is full"
+  [[ $full_contents == "$(contents good | grep -v 'VK#04.EXE')" ]] || fail "a full disk while saving left: $full_contents"
+  echo "a full disk at the first start and while saving: named, exit 2, no file unfinished"
+else
+  echo "a full disk: skipped (no mount namespace to put a small tmpfs in)"
+fi
 
 # Settings files too short, or naming a card beyond the list: the setup runs
 # again and writes a whole file.
