@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "archive/dcl/explode.h"
 #include "display/banks.h"
 #include "display/video_mode.h"
 #include "main/program.h"
@@ -73,8 +74,12 @@ void PictureViews::DecodePiece(uint32_t archiveOffset) {
   archive.OpenPiece(archiveOffset);
   const int result = archive.ExplodePiece([this](std::span<const uint8_t> block) { writer_.Write(block); });
   archive.ClosePiece();
-  if (result != 0) program_.Fail("picture: the decompressor reported error " + std::to_string(result));
-  if (!writer_.Complete()) program_.Fail("picture: the stream is too short for its header and palette");
+  const std::string piece = "the picture at archive offset " + std::to_string(archiveOffset);
+  if (result != dcl::ExplodeOk) {
+    program_.Fail(piece + " does not decode: " +
+                  std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
+  }
+  if (!writer_.Complete()) program_.Fail(piece + " is too short for its header and palette");
 }
 
 void PictureViews::HideMouseCursor() {
