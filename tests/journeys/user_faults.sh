@@ -121,6 +121,32 @@ expect_failure "a damaged splash picture" "ExplodeBadMode"
 expect_contents "a damaged splash picture" damaged "$before"
 echo "a damaged piece: named, exit 2, the files as they were"
 
+# Closed (the script's quit, as the window's close button) in the middle of
+# the first start, of the menu's fade-in and of a save: the orderly exit,
+# every file whole or not there. A save runs to its end before the next poll
+# sees the close.
+fresh saved && setup_files saved
+run saved save.vks
+[[ $code == 0 && -s saved/VKGFX111.PCX ]] || fail "the save journey wrote no picture ($code): ${err: -300}"
+# Each: the script, its lines before the close, retraces to wait then.
+for at in "first 6 0" "save 6 5" "save 12 0" "save 12 2"; do
+  read -r script lines extra <<<"$at"
+  fresh closed
+  [[ $script == first ]] || setup_files closed
+  before=$(contents closed)
+  { head -n "$lines" "$script.vks" && echo "wait $extra" && echo quit; } >closed.vks
+  run closed closed.vks
+  [[ $code == 0 ]] || fail "closed at $at: exit code $code: ${err: -300}"
+  case $at in
+    first*) # the modules unpacked, no settings
+      fresh unpacked && cp good/VELKORM1.MOD good/VELKORM2.MOD unpacked/
+      expect_contents "closed at $at" closed "$(contents unpacked)" ;;
+    "save 6"*) expect_contents "closed at $at" closed "$before" ;;
+    *) expect_contents "closed at $at" closed "$(contents saved)" ;;
+  esac
+done
+echo "closed in the first start, a fade and a save: exit 0, every file whole"
+
 # A full disk: a small tmpfs in a mount namespace of the test's own.
 if [[ $(id -u) == 0 ]]; then
   in_namespace=(unshare --mount)
