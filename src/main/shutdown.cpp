@@ -30,6 +30,16 @@ void Program::Shutdown() {
 }
 
 void Program::CloseDown() {
+  try {
+    CloseDownSteps();
+  } catch (const platform::HostQuit&) {
+    // The window closed during the fade: the way out is the same, only no
+    // longer waited for, and a failure stays a failure.
+    CloseDownSteps();
+  }
+}
+
+void Program::CloseDownSteps() {
   menu::CallMouse(pc, menu::kMouseHideCursor);
   palettes.UseMenuPalette();
   fades.FadeOut();
