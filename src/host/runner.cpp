@@ -15,8 +15,10 @@ namespace vk::host {
 
 std::unique_ptr<MachineHost> MakeHost(const HostOptions& options) {
   if (!options.headless) {
+    std::optional<std::filesystem::path> traceFile;
+    if (!options.traceFile.empty()) traceFile = options.traceFile;
     return std::make_unique<SdlHost>(WindowOptions{.fullscreen = options.fullscreen, .scale = options.scale},
-                                     WindowSettingsFile(ProcessEnvironment()));
+                                     WindowSettingsFile(ProcessEnvironment()), traceFile);
   }
   Script script = options.script.empty() ? Script{} : LoadScript(options.script);
   HeadlessOutputs outputs{.wavFile = options.wavFile};

@@ -45,6 +45,10 @@ void AddHostOptions(CLI::App& app, HostOptions& options) {
       ->option_text("N")
       ->check(CLI::Range(1, kMaxScale))
       ->excludes(headless);
+  app.add_option("--trace-frames", options.traceFile,
+                 "Log input events, presented frames and audio underruns with their times, for measuring")
+      ->option_text("FILE")
+      ->excludes(headless);
   app.add_option("--script", options.script, "Headless: the input script (see the README)")
       ->option_text("FILE")
       ->check(CLI::ExistingFile)

@@ -75,8 +75,8 @@ SdlVideo::~SdlVideo() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlVideo::Show(const platform::Frame& frame) {
-  if (!stale_ && SameFrame(frame, shown_)) return;
+bool SdlVideo::Show(const platform::Frame& frame) {
+  if (!stale_ && SameFrame(frame, shown_)) return false;
   stale_ = false;
   shown_ = frame;
   SDL_RenderClear(renderer_);
@@ -87,6 +87,7 @@ void SdlVideo::Show(const platform::Frame& frame) {
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer_);
+  return true;
 }
 
 void SdlVideo::Upload(const platform::Frame& frame) {

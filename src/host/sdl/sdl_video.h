@@ -37,8 +37,8 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 
   // Shows `frame` if it differs from the one shown, or always after the
-  // window was exposed, resized or switched.
-  void Show(const platform::Frame& frame);
+  // window was exposed, resized or switched; true when it presented.
+  bool Show(const platform::Frame& frame);
   void ToggleFullscreen();
   // The next Show presents even an unchanged frame.
   void Invalidate() { stale_ = true; }
