@@ -203,6 +203,29 @@ TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {
   EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{640, 480, false}));
 }
 
+TEST(SdlHostWindow, RemembersFullScreenWithTheWindowedSizeUnderIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TempDirectory dir;
+  const auto file = dir.path / "host.json";
+  SaveWindowSettings(file, {1000, 750, false});
+  {
+    SdlHost host(WindowOptions{}, file);
+    FakeMachine machine(host);
+    host.Attach(machine);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    host.Idle(0);
+  }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{1000, 750, true}));
+  {
+    SdlHost host(WindowOptions{}, file);  // opens full screen
+  }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{1000, 750, true}));
+}
+
 TEST_F(SdlHostTest, IdleWaitsUntilItsTime) {
   const uint64_t untilUs = host_->NowUs() + 30'000;
   host_->Idle(untilUs);
