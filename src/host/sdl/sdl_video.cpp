@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_video.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -40,6 +41,10 @@ int FittingScale(int usableWidth, int usableHeight) {
 }
 
 SdlVideo::SdlVideo(const WindowOptions& options) {
+  // SDL 2 reads these from the environment only; a user's own value stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, kWindowTitle);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailSdl("cannot start SDL's video");
   if (!ShowsAWindow()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
