@@ -14,6 +14,7 @@ apt_packages=(
   console-data console-setup-linux
   dynamite libdynamite-dev
   xvfb xdotool imagemagick x11-apps libx11-dev
+  jq util-linux bsdutils
   desktop-file-utils
 )
 # Node.js brings npm on some machines and wants Debian's npm beside it on others.

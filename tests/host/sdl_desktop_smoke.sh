@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window's desktop conventions under Xvfb, as a user meets them: the
-# title; F12 writes a screenshot into the pictures folder without the
+# title and the class that ties it to its menu entry; F12 writes a screenshot into the pictures folder without the
 # program seeing a key; a resized window is remembered in the host's config
 # file and the next start opens at that size.
 #   sdl_desktop_smoke.sh VKSMOKE WORK_DIR
@@ -49,6 +49,8 @@ shot_written() { grep -q "screenshot saved as" smoke.err && compgen -G "pictures
 
 start --scale 1
 wait_for 50 size_is 640 480 || fail "the window is ${WIDTH}x$HEIGHT"
+[[ $(x_client xdotool search --classname '^vk04$') == *"$window"* ]] ||
+  fail "the window's class is not vk04, the menu entry's name"
 wait_for 100 pattern_shown || fail "the pattern never showed"
 x_client xdotool key --window "$window" F12 || fail "cannot press F12"
 wait_for 50 shot_written || fail "F12 wrote no screenshot"

@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_video.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -40,6 +41,10 @@ int FittingScale(int usableWidth, int usableHeight) {
 }
 
 SdlVideo::SdlVideo(const WindowOptions& options) {
+  // SDL 2 reads these from the environment only; a user's own value stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, kWindowTitle);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailSdl("cannot start SDL's video");
   if (!ShowsAWindow()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -75,8 +80,8 @@ SdlVideo::~SdlVideo() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlVideo::Show(const platform::Frame& frame) {
-  if (!stale_ && SameFrame(frame, shown_)) return;
+bool SdlVideo::Show(const platform::Frame& frame) {
+  if (!stale_ && SameFrame(frame, shown_)) return false;
   stale_ = false;
   shown_ = frame;
   SDL_RenderClear(renderer_);
@@ -87,6 +92,7 @@ void SdlVideo::Show(const platform::Frame& frame) {
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   }
   SDL_RenderPresent(renderer_);
+  return true;
 }
 
 void SdlVideo::Upload(const platform::Frame& frame) {
