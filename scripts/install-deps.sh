@@ -14,7 +14,8 @@ apt_packages=(
   console-data console-setup-linux
   dynamite libdynamite-dev
   xvfb xdotool imagemagick x11-apps libx11-dev
-  desktop-file-utils
+  jq util-linux bsdutils
+  desktop-file-utils librsvg2-bin x11-utils
 )
 # Node.js brings npm on some machines and wants Debian's npm beside it on others.
 command -v npm >/dev/null || apt_packages+=(nodejs npm)

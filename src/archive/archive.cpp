@@ -62,7 +62,7 @@ void Archive::OpenPiece(uint32_t archiveOffset) {
   r.ax = kDosOpenForReading;
   r.dsdx = name.data();
   pc.Dos(r);
-  if (r.carry) program_.Fail(std::string("cannot open ") + kProgramFileName);
+  if (r.carry) program_.Fail(std::string("cannot open ") + kProgramFileName + " in the current folder");
   handle_ = r.ax;
   open_ = true;
   // A file shorter than its archive would otherwise be read from its start.

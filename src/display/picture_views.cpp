@@ -74,11 +74,12 @@ void PictureViews::DecodePiece(uint32_t archiveOffset) {
   archive.OpenPiece(archiveOffset);
   const int result = archive.ExplodePiece([this](std::span<const uint8_t> block) { writer_.Write(block); });
   archive.ClosePiece();
+  const std::string piece = "the picture at archive offset " + std::to_string(archiveOffset);
   if (result != dcl::ExplodeOk) {
-    program_.Fail("the picture at archive offset " + std::to_string(archiveOffset) + " does not decode: " +
+    program_.Fail(piece + " does not decode: " +
                   std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
   }
-  if (!writer_.Complete()) program_.Fail("picture: the stream is too short for its header and palette");
+  if (!writer_.Complete()) program_.Fail(piece + " is too short for its header and palette");
 }
 
 void PictureViews::HideMouseCursor() {

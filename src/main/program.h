@@ -78,8 +78,10 @@ class Program {
 
  private:
   // Shutdown's steps before the exit: the fade, the music, the extended
-  // memory and the text mode.
+  // memory and the text mode, all of them even when the window is closed
+  // during the fade.
   void CloseDown();
+  void CloseDownSteps();
 };
 
 }  // namespace vk

@@ -30,6 +30,16 @@ void Program::Shutdown() {
 }
 
 void Program::CloseDown() {
+  try {
+    CloseDownSteps();
+  } catch (const platform::HostQuit&) {
+    // The window closed during the fade: the way out is the same, only no
+    // longer waited for, and a failure stays a failure.
+    CloseDownSteps();
+  }
+}
+
+void Program::CloseDownSteps() {
   menu::CallMouse(pc, menu::kMouseHideCursor);
   palettes.UseMenuPalette();
   fades.FadeOut();
@@ -44,7 +54,9 @@ void Program::ExitAtOnce(int code) {
 
 void Program::Fail(std::string_view what) {
   CloseDown();
-  std::string line = "VK#04: ";
+  // Framed by CR LF as the program's messages are: what DOS printed last
+  // seldom ends its line.
+  std::string line = "\r\nVK#04: ";
   line.append(what);
   line.append("\r\n");
   platform::Registers r;

@@ -228,15 +228,16 @@ TEST(ShowPictureTimed, WaitsNineTimesTwentyThreeRetracesUnlessAButtonIsDown) {
   }
 }
 
-TEST(PictureViews, ABrokenOrShortStreamEndsWithAFailure) {
+TEST(PictureViews, ABrokenOrShortStreamEndsWithAFailureNamingThePiece) {
   struct Case {
     const char* name;
     std::vector<uint8_t> piece;
+    const char* message;
   };
   const auto shortPcx = dcl::Implode(std::vector<uint8_t>(895, 0x01));
   const Case cases[] = {
-      {"bad dictionary size", {0x00, 0x07, 0x00, 0x00, 0x00, 0x00}},
-      {"too short for header and palette", shortPcx},
+      {"bad dictionary size", {0x00, 0x07, 0x00, 0x00, 0x00, 0x00}, " does not decode: ExplodeBadDictSize"},
+      {"too short for header and palette", shortPcx, " is too short for its header and palette"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,6 +250,8 @@ TEST(PictureViews, ABrokenOrShortStreamEndsWithAFailure) {
     } catch (const platform::ProgramExit& exit) {
       EXPECT_EQ(exit.code, kFailureExitCode);
     }
+    const std::string expected = "the picture at archive offset " + std::to_string(offset) + c.message;
+    EXPECT_NE(m.messages.str().find(expected), std::string::npos) << m.messages.str();
   }
 }
 

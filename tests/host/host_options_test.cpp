@@ -88,6 +88,7 @@ TEST(HostOptions, BadOptionsEndTheRunWithAMessage) {
       {"--scale", "two"},
       {"--headless", "--scale", "2"},
       {"--headless", "--fullscreen"},
+      {"--headless", "--trace-frames", "trace.txt"},
       {"--script", __FILE__},
       {"--snapshots", "x"},
       {"--wav", "x.wav"},

@@ -13,6 +13,7 @@
 
 #include "fake_machine.h"
 #include "host/common/window_settings.h"
+#include "host/sdl/window_icon.h"
 #include "platform/termination.h"
 #include "snapshot_pixels.h"
 #include "support/fixture_issue.h"
@@ -136,6 +137,60 @@ TEST_F(SdlHostTest, F12WritesAScreenshotAndNeverReachesTheMachine) {
   EXPECT_EQ(image.height, 480);
 }
 
+// Reads the trace back as (time, the rest of the line).
+std::vector<std::pair<uint64_t, std::string>> ReadTrace(const std::filesystem::path& file) {
+  std::vector<std::pair<uint64_t, std::string>> lines;
+  std::ifstream in(file);
+  uint64_t us = 0;
+  std::string rest;
+  while (in >> us && std::getline(in, rest)) lines.emplace_back(us, rest.substr(1));
+  return lines;
+}
+
+TEST(SdlHostTrace, LogsInputAndEachPresentedFrameInTimeOrder) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TempDirectory folder;
+  const auto file = folder.path / "trace.txt";
+  {
+    SdlHost host(WindowOptions{.scale = 1}, std::nullopt, file);
+    FakeMachine machine(host);
+    machine.frame = {.width = 640, .height = 480, .pixels = std::vector<uint8_t>(640 * 480, 1)};
+    host.Attach(machine);
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 5;
+    event.button.y = 6;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event.type = SDL_MOUSEBUTTONUP;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    host.Idle(0);
+    host.Idle(host.NowUs() + 20'000);  // the same frame again: nothing presented
+    machine.frame.palette[3] = 63;     // colour 1 lit
+    host.Idle(host.NowUs() + 20'000);
+  }
+  const auto lines = ReadTrace(file);
+  std::vector<std::string> events;
+  for (const auto& [us, what] : lines)
+    events.push_back(what.starts_with("frame") ? what.substr(0, 31) : what);
+  const std::vector<std::string> expected{"start",  "move 5 6",       "down left",      "up left",
+                                          "key 41", "frame 640x480 ", "frame 640x480 ", "end underruns 0"};
+  ASSERT_EQ(events.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_TRUE(events[i].starts_with(expected[i])) << i << ": " << events[i];
+    if (i > 0) {
+      EXPECT_GE(lines[i].first, lines[i - 1].first) << i;
+    }
+  }
+  EXPECT_TRUE(lines[5].second.ends_with(" dark"));
+  EXPECT_TRUE(lines[6].second.ends_with(" lit"));
+  EXPECT_NE(lines[5].second.substr(14, 16), lines[6].second.substr(14, 16));  // the hashes
+}
+
 TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   test::TempDirectory dir;
@@ -147,6 +202,42 @@ TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {
     SdlHost host(WindowOptions{.scale = 1}, file);  // the option wins, and is kept
   }
   EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{640, 480, false}));
+}
+
+TEST(SdlHostWindow, RemembersFullScreenWithTheWindowedSizeUnderIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TempDirectory dir;
+  const auto file = dir.path / "host.json";
+  SaveWindowSettings(file, {1000, 750, false});
+  {
+    SdlHost host(WindowOptions{}, file);
+    FakeMachine machine(host);
+    host.Attach(machine);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    host.Idle(0);
+  }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{1000, 750, true}));
+  {
+    SdlHost host(WindowOptions{}, file);  // opens full screen
+  }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{1000, 750, true}));
+}
+
+TEST(WindowIcon, IsTheMenuEntrysPictureAt64Pixels) {
+  const std::span<const uint8_t> png = WindowIconPng();
+  if (png.empty()) GTEST_SKIP() << "built without rsvg-convert";
+  test::TempDirectory dir;
+  std::ofstream(dir.path / "icon.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const auto image = tools::ReadPng(dir.path / "icon.png");
+  ASSERT_EQ(image.width, 64);
+  ASSERT_EQ(image.height, 64);
+  EXPECT_EQ(image.pixels[3], 0) << "a transparent corner";
+  EXPECT_EQ(image.pixels[(32 * 64 + 32) * 4 + 3], 255) << "an opaque middle";
 }
 
 TEST_F(SdlHostTest, IdleWaitsUntilItsTime) {

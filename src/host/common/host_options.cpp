@@ -40,10 +40,16 @@ void AddHostOptions(CLI::App& app, HostOptions& options) {
   app.add_flag("--fullscreen", options.fullscreen, "Start full screen (Alt+Enter toggles)")
       ->option_text(" ")
       ->excludes(headless);
-  app.add_option("--scale", options.scale,
-                 "A window of N*640 x N*480 pixels (default: the largest that fits the desktop, at most 3)")
+  app.add_option(
+         "--scale", options.scale,
+         "A window of N*640 x N*480 pixels (default: as the window was left, else the largest that fits "
+         "the desktop, at most 3)")
       ->option_text("N")
       ->check(CLI::Range(1, kMaxScale))
+      ->excludes(headless);
+  app.add_option("--trace-frames", options.traceFile,
+                 "Log input events, presented frames and audio underruns with their times, for measuring")
+      ->option_text("FILE")
       ->excludes(headless);
   app.add_option("--script", options.script, "Headless: the input script (see the README)")
       ->option_text("FILE")

@@ -20,6 +20,7 @@ struct HostOptions {
   std::filesystem::path script{};             // headless: empty for none
   std::filesystem::path snapshotDirectory{};  // headless: empty for the current folder
   std::filesystem::path wavFile{};            // headless: empty for no capture
+  std::filesystem::path traceFile{};          // window: empty for no frame trace
   platform::MachineConfig machine{};
 };
 

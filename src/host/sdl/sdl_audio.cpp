@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 
@@ -43,6 +44,8 @@ void SdlAudio::Open(const platform::AudioFormat& format, platform::AudioSource& 
     return;
   }
   buffer_.assign(static_cast<size_t>(obtained.size) / sizeof(int16_t), 0);
+  bufferUs_ = uint64_t{obtained.samples} * 1'000'000 / static_cast<uint64_t>(obtained.freq);
+  lastPullUs_ = 0;
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -55,6 +58,13 @@ void SdlAudio::Close() {
 
 void SdlAudio::Pull(void* self, Uint8* stream, int lengthBytes) {
   auto& audio = *static_cast<SdlAudio*>(self);
+  const auto nowUs = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
+  if (audio.lastPullUs_ != 0 && nowUs - audio.lastPullUs_ > 2 * audio.bufferUs_) {
+    audio.underruns_.fetch_add(1, std::memory_order_relaxed);
+  }
+  audio.lastPullUs_ = nowUs;
   const auto frameSamples = static_cast<size_t>(audio.channels_);
   size_t remaining = static_cast<size_t>(lengthBytes) / sizeof(int16_t) / frameSamples;
   const size_t chunkFrames = audio.buffer_.size() / frameSamples;

@@ -9,6 +9,7 @@
 #include "host/common/host_error.h"
 #include "host/common/retrace.h"
 #include "host/common/screenshot.h"
+#include "host/common/stop_signals.h"
 #include "host/sdl/sdl_keys.h"
 #include "platform/termination.h"
 
@@ -27,7 +28,8 @@ bool IsEnter(SDL_Scancode scancode) {
 
 }  // namespace
 
-SdlHost::SdlHost(WindowOptions options, std::optional<std::filesystem::path> settingsFile)
+SdlHost::SdlHost(WindowOptions options, std::optional<std::filesystem::path> settingsFile,
+                 const std::optional<std::filesystem::path>& traceFile)
     : settingsFile_(std::move(settingsFile)) {
   if (settingsFile_) options.remembered = LoadWindowSettings(*settingsFile_);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -35,10 +37,13 @@ SdlHost::SdlHost(WindowOptions options, std::optional<std::filesystem::path> set
   video_ = std::make_unique<SdlVideo>(options);
   SDL_StopTextInput();
   startTicks_ = SDL_GetPerformanceCounter();
+  if (traceFile) trace_ = std::make_unique<FrameTrace>(*traceFile);
 }
 
 SdlHost::~SdlHost() {
   audio_.Close();
+  if (trace_) trace_->Underruns(audio_.Underruns());
+  trace_.reset();
   RememberWindow();
   video_.reset();
   SDL_Quit();
@@ -105,6 +110,7 @@ void SdlHost::PumpEvents(uint64_t waitUs) {
     std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
   }
   while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (StopSignalled()) closeRequested_ = true;
 }
 
 void SdlHost::ShowFrameIfDue() {
@@ -112,7 +118,9 @@ void SdlHost::ShowFrameIfDue() {
   if (retrace == shownRetrace_) return;
   shownRetrace_ = retrace;
   machine_->RenderFrame(frame_);
-  video_->Show(frame_);
+  if (!video_->Show(frame_) || !trace_) return;
+  trace_->Frame(FrameTrace::WallUs(), frame_);
+  trace_->Underruns(audio_.Underruns());
 }
 
 void SdlHost::Handle(const SDL_Event& event) {
@@ -125,6 +133,7 @@ void SdlHost::Handle(const SDL_Event& event) {
       video_->Invalidate();
       break;
     case SDL_KEYDOWN:
+      if (trace_) trace_->Event("key " + std::to_string(event.key.keysym.scancode));
       HandleKey(event.key);
       break;
     case SDL_MOUSEMOTION:
@@ -135,6 +144,10 @@ void SdlHost::Handle(const SDL_Event& event) {
       const uint8_t bit = ButtonBit(event.button.button);
       if (bit == 0) break;
       HandleMotion(event.button.x, event.button.y);
+      if (trace_) {
+        trace_->Event(std::string(event.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
+                      (bit == 1 ? "left" : "right"));
+      }
       buttons_ = static_cast<uint8_t>(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
       buttonChanges_.push_back(buttons_);
       break;
@@ -189,6 +202,7 @@ void SdlHost::HandleMotion(int x, int y) {
   y = std::clamp(y, 0, kLogicalHeight - 1);
   if (pointer_ && pointer_->x == x && pointer_->y == y) return;
   pointer_ = SDL_Point{x, y};
+  if (trace_) trace_->Event("move " + std::to_string(x) + ' ' + std::to_string(y));
   machine_->MoveMouse(x, y);
 }
 

@@ -12,7 +12,8 @@
 // program never reads); Alt+Enter toggles full screen. Closing the window
 // throws HostQuit; after it the clock runs ahead of the wall clock wherever
 // the machine waits, so the orderly exit is instant, and past kQuitGraceUs
-// every wait throws HostQuit again.
+// every wait throws HostQuit again. With a trace file it logs input, frames
+// and audio underruns (frame_trace.h).
 
 #include <deque>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <optional>
 
 #include "host/common/machine_host.h"
+#include "host/sdl/frame_trace.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_video.h"
 
@@ -35,7 +37,8 @@ class SdlHost final : public MachineHost {
   // Throws HostError when no window can be made. With a `settingsFile`
   // the window opens as the last run left it (below the options), and is
   // remembered there when the host ends.
-  explicit SdlHost(WindowOptions options, std::optional<std::filesystem::path> settingsFile = std::nullopt);
+  explicit SdlHost(WindowOptions options, std::optional<std::filesystem::path> settingsFile = std::nullopt,
+                   const std::optional<std::filesystem::path>& traceFile = std::nullopt);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -62,6 +65,7 @@ class SdlHost final : public MachineHost {
   void RememberWindow() const;
 
   std::optional<std::filesystem::path> settingsFile_;
+  std::unique_ptr<FrameTrace> trace_;
   platform::MachineIo* machine_ = nullptr;
   std::unique_ptr<SdlVideo> video_;
   SdlAudio audio_;

@@ -17,6 +17,9 @@ namespace vk::host {
 inline constexpr int kLogicalWidth = 640;
 inline constexpr int kLogicalHeight = 480;
 inline constexpr const char* kWindowTitle = "VELKOR DISK NEWS#04";
+// The window's class (X11) or app id (Wayland): desktops match it to the
+// menu entry of that name, vk04.desktop, and show that entry's icon.
+inline constexpr const char* kWindowClass = "vk04";
 
 struct WindowOptions {
   bool fullscreen = false;
@@ -37,8 +40,8 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 
   // Shows `frame` if it differs from the one shown, or always after the
-  // window was exposed, resized or switched.
-  void Show(const platform::Frame& frame);
+  // window was exposed, resized or switched; true when it presented.
+  bool Show(const platform::Frame& frame);
   void ToggleFullscreen();
   // The next Show presents even an unchanged frame.
   void Invalidate() { stale_ = true; }
