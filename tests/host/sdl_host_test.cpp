@@ -17,6 +17,7 @@
 #include "platform/termination.h"
 #include "snapshot_pixels.h"
 #include "support/fixture_issue.h"
+#include "window_settings_printer.h"
 
 namespace vk::host {
 namespace {
