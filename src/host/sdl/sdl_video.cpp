@@ -7,6 +7,7 @@
 
 #include "host/common/host_error.h"
 #include "host/common/window_start.h"
+#include "host/sdl/window_icon.h"
 
 namespace vk::host {
 namespace {
@@ -62,6 +63,7 @@ SdlVideo::SdlVideo(const WindowOptions& options) {
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
                              start.height, flags);
   if (window_ == nullptr) FailSdl("cannot open the window");
+  SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, kLogicalWidth, kLogicalHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) FailSdl("cannot draw into the window");
