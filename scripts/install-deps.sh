@@ -15,7 +15,7 @@ apt_packages=(
   dynamite libdynamite-dev
   xvfb xdotool imagemagick x11-apps libx11-dev
   jq util-linux bsdutils
-  desktop-file-utils
+  desktop-file-utils librsvg2-bin x11-utils
 )
 # Node.js brings npm on some machines and wants Debian's npm beside it on others.
 command -v npm >/dev/null || apt_packages+=(nodejs npm)

@@ -1,36 +1,36 @@
 #include "display/text_renderer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "display/banks.h"
 #include "main/program.h"
 
 namespace vk::display {
 
-namespace {
-
-constexpr uint32_t kRowStep = kScreenWidth - kGlyphWidth;
-
-}  // namespace
-
 void TextRenderer::DrawGlyph(uint8_t code, uint8_t colour, int x, int y) {
   const auto glyph = program_.issue.font.subspan(static_cast<size_t>(code) * kGlyphHeight, kGlyphHeight);
-  const ScreenAddress start = PixelAddress(x, y);
-  uint32_t bank = start.bank;
-  uint32_t offset = start.offset;
+  std::array<uint8_t, kGlyphWidth> ink;
+  ink.fill(colour);
+  uint32_t rowStart = static_cast<uint32_t>(y) * kScreenWidth + static_cast<uint32_t>(x);
   for (uint8_t bits : glyph) {
-    for (int pixel = 0; pixel < kGlyphWidth; ++pixel) {
-      if ((bits & (0x80 >> pixel)) != 0) {
-        program_.banks.WriteByte(bank, static_cast<uint16_t>(offset), colour);
+    // Each run of lit pixels goes out as one block, cut in two where a bank
+    // ends, so that every pixel still selects its own bank.
+    for (uint32_t pixel = 0; pixel < kGlyphWidth;) {
+      if ((bits & (0x80 >> pixel)) == 0) {
+        ++pixel;
+        continue;
       }
-      if (++offset == kBankBytes) {
-        offset = 0;
-        ++bank;
-      }
+      uint32_t end = pixel + 1;
+      while (end < kGlyphWidth && (bits & (0x80 >> end)) != 0) ++end;
+      const ScreenAddress at = AddressOf(rowStart + pixel);
+      const uint32_t run = end - pixel;
+      const uint32_t inBank = std::min(run, kBankBytes - at.offset);
+      program_.banks.CopyInBank(at.bank, at.offset, ink.data(), inBank);
+      if (inBank < run) program_.banks.CopyInBank(at.bank + 1, 0, ink.data(), run - inBank);
+      pixel = end;
     }
-    offset += kRowStep;
-    if (offset >= kBankBytes) {
-      offset -= kBankBytes;
-      ++bank;
-    }
+    rowStart += kScreenWidth;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "host/common/host_error.h"
+#include "host/common/stop_signals.h"
 #include "host/common/window_settings.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
@@ -47,6 +48,7 @@ int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, std::ostr
 }
 
 int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& errors) {
+  CatchStopSignals();
   try {
     const std::unique_ptr<MachineHost> host = MakeHost(options);
     platform::VirtualPc pc(*host, options.machine);

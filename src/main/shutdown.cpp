@@ -54,7 +54,9 @@ void Program::ExitAtOnce(int code) {
 
 void Program::Fail(std::string_view what) {
   CloseDown();
-  std::string line = "VK#04: ";
+  // Framed by CR LF as the program's messages are: what DOS printed last
+  // seldom ends its line.
+  std::string line = "\r\nVK#04: ";
   line.append(what);
   line.append("\r\n");
   platform::Registers r;

@@ -48,7 +48,11 @@ void Input::InitMouse() {
     print.ax = kDosPrintString;
     print.dsdx = message.data();
     pc.Dos(print);
-    ReadScanCode(pc);
+    try {
+      ReadScanCode(pc);
+    } catch (const platform::HostQuit&) {
+      // A closed window answers the key wait as well; the failure stands.
+    }
     program_.Fail("no mouse driver");
   }
   CallMouse(pc, kMouseShowCursor);

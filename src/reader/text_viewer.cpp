@@ -64,7 +64,8 @@ void TextViewer::ShowPage(uint16_t page) {
 void TextViewer::DrawArticlePage() {
   display::TextRenderer& text = program_.text;
   SetPageCounter(statusLine_, articlePage_, pages_.lastPage);
-  text.DrawString(statusLine_, kStatusLineColumn, kStatusLineRow, kTextColour);
+  // An escape in the title names the article's pictures, as one in its text does.
+  text.DrawString(statusLine_, kStatusLineColumn, kStatusLineRow, kTextColour, pictureBase_);
   const std::span<uint8_t> buffer = program_.articleLoader.TextBuffer();
   size_t at = pages_.pageStarts[articlePage_];
   lineRow = kFirstTextRow;

@@ -49,9 +49,11 @@ struct GlyphCase {
 };
 
 // Across bank 0/1 at line 102, x 256: glyphs that split by rows, inside one
-// row, or end exactly at FFFFh.
+// row (also inside a run of lit pixels: rows 4 and 10), or end exactly at
+// FFFFh.
 constexpr GlyphCase kGlyphCases[] = {
-    {0, 0, 0}, {256, 96, 1}, {248, 96, 1}, {252, 96, 1}, {632, 464, 1}, {300, 200, 2},
+    {0, 0, 0},    {256, 96, 1}, {248, 96, 1},  {252, 96, 1},
+    {252, 92, 1}, {254, 98, 1}, {632, 464, 1}, {300, 200, 2},
 };
 
 TEST_F(TextTest, AGlyphLandsAtItsOwnPixelsAcrossBanks) {

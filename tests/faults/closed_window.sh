@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The window closed (the script's end) in the middle of things: a fade in,
-# a fade out, a save, the first start's setup. Each ends as the user's own
-# exit does: code 0, no message, every file written whole or not at all.
+# The window closed (the script's end, or a stop signal) in the middle of
+# things: a fade in, a fade out, saves, the first start's setup. Each ends as
+# the user's own exit does: code 0, no message, every file written whole or
+# not at all.
 source "$(dirname "$0")/lib.sh"
 
 # The frame's mean brightness, 0 (black) to 1.
@@ -58,6 +59,28 @@ expect_no_message
 unpacked_piece "$vk_exe" "$picture_offset" "$picture_stored" "$work/picture.pcx"
 cmp -s "$work/save/$picture_file" "$work/picture.pcx" || fail "$picture_file is not the whole picture"
 expect_files "$work/save" VELKOR#4.CFG VELKORM1.MOD VELKORM2.MOD VK#04.EXE "$picture_file"
+
+echo "- a stop signal among saves, the button held over a title"
+set_up_folder "$work/signal"
+printf '%s' "$into_the_menu$disk_button$next_page_button${next_page_button}move $(row_pixel "$picture_row")
+wait 2
+down left
+wait 100000
+" >"$work/signal.vks"
+(cd "$work/signal" && exec "$vk_exe" --headless --script "$work/signal.vks" 2>"$work/err") &
+pid=$!
+for _ in $(seq 200); do
+  [[ -e $work/signal/$picture_file ]] && break
+  sleep 0.05
+done
+sleep 0.3
+kill -TERM $pid
+code=0
+wait $pid || code=$?
+[[ $code == 0 ]] || fail "exit code $code after SIGTERM"
+expect_no_message
+cmp -s "$work/signal/$picture_file" "$work/picture.pcx" || fail "$picture_file is not the whole picture"
+expect_files "$work/signal" VELKOR#4.CFG VELKORM1.MOD VELKORM2.MOD VK#04.EXE "$picture_file"
 
 echo "- in the first start's chipset menu"
 read -r module1_offset module1_stored _ <<<"$(piece module1)"

@@ -52,13 +52,21 @@ start_damaged broken-article "patch_bytes VK#04.EXE $(at "$article_offset") $bad
 wait 200
 " "the article at archive offset $article_offset does not decode: ExplodeBadMode"
 
-# A first start that meets a broken module leaves no module file behind.
-echo "- broken-module at the first start"
-mkdir "$work/first"
-cp "$vk_exe" "$work/first/VK#04.EXE"
-patch_bytes "$work/first/VK#04.EXE" "$(at "$module_offset")" "$bad_mode"
-run_vk "$work/first" "$first_start_keys$into_the_menu"
-expect_exit 2
-expect_message "the piece for VELKORM1.MOD at archive offset $module_offset does not decode: ExplodeBadMode"
-expect_files "$work/first" VK#04.EXE
+# A first start that meets a broken module, or an archive out of place,
+# leaves no module file behind.
+first_start_damaged() {
+  local name=$1 damage=$2 expected=$3
+  echo "- $name at the first start"
+  mkdir "$work/first-$name"
+  cp "$vk_exe" "$work/first-$name/VK#04.EXE"
+  (cd "$work/first-$name" && eval "$damage")
+  run_vk "$work/first-$name" "$first_start_keys$into_the_menu"
+  expect_exit 2
+  expect_message "$expected"
+  expect_files "$work/first-$name" VK#04.EXE
+}
+first_start_damaged broken-module "patch_bytes VK#04.EXE $(at "$module_offset") $bad_mode" \
+  "the piece for VELKORM1.MOD at archive offset $module_offset does not decode: ExplodeBadMode"
+first_start_damaged cut-1000 'truncate -s -1000 VK#04.EXE' "the piece for VELKORM1.MOD at archive offset"
+first_start_damaged appended-100 'head -c 100 /dev/urandom >>VK#04.EXE' "the piece for VELKORM1.MOD at archive offset"
 echo "ok"

@@ -75,12 +75,21 @@ expect_message "cannot write $picture_file: the disk is full"
 [[ $(files_of "$work/part" | sort) == "$(printf '%s\n' VELKOR#4.CFG VELKORM1.MOD VELKORM2.MOD VK#04.EXE | sort)" ]] ||
   fail "the disk holds: $(files_of "$work/part")"
 
-# The first start on a full disk writes no module and no settings.
+# The first start with room for the first module only: that one is whole,
+# the second and the settings are not there at all.
+read -r module1_offset module1_stored _ <<<"$(piece module1)"
+module1_bytes=$("$vkissue" list --json "$vk_exe" | jq '[.pieces[] | select(.kind == "module1")][0].unpackedSize')
+module2_bytes=$("$vkissue" list --json "$vk_exe" | jq '[.pieces[] | select(.kind == "module2")][0].unpackedSize')
+room_kb=$(((module1_bytes + 4095) / 4096 * 4))  # whole pages, as tmpfs counts them
+((module2_bytes > room_kb * 1024)) || fail "VELKORM2.MOD ($module2_bytes bytes) fits where VELKORM1.MOD does"
 make_disk "$work/first"
 ln -s "$vk_exe" "$work/first/VK#04.EXE"
-leave_room "$work/first" 0
+leave_room "$work/first" "$room_kb"
 run_vk "$work/first" "$first_start_keys$into_the_menu" "${limit[@]}"
 expect_exit 2
-expect_message "cannot write VELKORM1.MOD: the disk is full"
-[[ $(files_of "$work/first") == 'VK#04.EXE' ]] || fail "the disk holds: $(files_of "$work/first")"
+expect_message "cannot write VELKORM2.MOD: the disk is full"
+[[ $(files_of "$work/first" | sort) == "$(printf '%s\n' VELKORM1.MOD VK#04.EXE)" ]] ||
+  fail "the disk holds: $(files_of "$work/first")"
+unpacked_piece "$vk_exe" "$module1_offset" "$module1_stored" "$work/module1"
+cmp -s "$work/first/VELKORM1.MOD" "$work/module1" || fail "VELKORM1.MOD is not whole"
 echo "ok"

@@ -120,10 +120,9 @@ run_vk() {
     printf 'cd %q || exit\n' "$folder"
     local snapshots=()
     [[ $keys == *snapshot* ]] && snapshots=(--snapshots "$work/shots")
+    printf '{ '
     printf '%q ' "$@" "$vk_exe" --headless --script "$script_file" "${snapshots[@]}"
-    printf '>%q 2> >(cat >%q)\n' "$work/out" "$work/err"
-    printf 'echo $? >%q\n' "$work/rc"
-    printf 'wait $!\n'
+    printf '2>&1 >%q; echo $? >%q; } | cat >%q\n' "$work/out" "$work/rc" "$work/err"
     printf 'stty -g >%q\n' "$work/stty.after"
   } >"$runner"
   if command -v script >/dev/null; then

@@ -24,6 +24,11 @@ write_case() {
   esac
 }
 
+# A whole file: no setup, straight to the pictures and the menu.
+run_vk "$work/good" "$into_the_menu$exit_button"
+expect_exit 0
+if grep -qF 'VELKOR SETUP #04' "$work/err"; then fail "the setup ran on a whole settings file"; fi
+
 for case in 0-bytes 5-bytes 17-bytes chipset-22 chipset-255; do
   echo "- $case"
   folder=$work/$case

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "fake_machine.h"
 #include "host/common/host_error.h"
 #include "host/common/retrace.h"
+#include "host/common/stop_signals.h"
 #include "host/headless/snapshot.h"
 #include "platform/termination.h"
 #include "snapshot_pixels.h"
@@ -113,6 +116,25 @@ TEST(HeadlessHost, QuitsThenTimeRunsFreeUntilTheGraceIsOver) {
   EXPECT_NO_THROW(rig.host.Idle(kQuitGraceUs + 1));
   EXPECT_THROW(rig.host.Idle(0), platform::HostQuit);
   EXPECT_THROW(rig.host.Idle(kQuitGraceUs * 2), platform::HostQuit);
+}
+
+// In a child process: the signal handlers and their flag are the process's.
+TEST(HeadlessHostDeathTest, AStopSignalQuitsAtTheNextWaitAndASecondEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        CatchStopSignals();
+        Rig rig("wait 100\n");
+        rig.host.Idle(0);
+        std::raise(SIGTERM);
+        try {
+          rig.host.Idle(0);
+          std::exit(1);
+        } catch (const platform::HostQuit&) {
+        }
+        std::raise(SIGTERM);
+        std::exit(2);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST(HeadlessHost, SnapshotWritesTheFrameAndTheTextScreen) {

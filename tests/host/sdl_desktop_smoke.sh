@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The window's desktop conventions under Xvfb, as a user meets them: the
-# title; F12 writes a screenshot into the pictures folder without the
-# program seeing a key; a resized window is remembered in the host's config
-# file and the next start opens at that size.
-#   sdl_desktop_smoke.sh VKSMOKE WORK_DIR
+# title, the icon and the class that tie it to its menu entry; F12 writes a
+# screenshot into the pictures folder without the program seeing a key; a
+# resized window is remembered in the host's config file and the next start
+# opens at that size.
+#   sdl_desktop_smoke.sh VKSMOKE WORK_DIR ICON_BUILT(yes|no)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vksmoke=$1
 work=$2
+icon_built=$3
 
 if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is not installed: skipped"
@@ -49,6 +51,14 @@ shot_written() { grep -q "screenshot saved as" smoke.err && compgen -G "pictures
 
 start --scale 1
 wait_for 50 size_is 640 480 || fail "the window is ${WIDTH}x$HEIGHT"
+[[ $(x_client xdotool search --classname '^vk04$') == *"$window"* ]] ||
+  fail "the window's class is not vk04, the menu entry's name"
+if [[ $icon_built == yes ]]; then
+  [[ $(x_client xprop -id "$window" _NET_WM_ICON | head -n 1) == *"Icon (64 x 64)"* ]] ||
+    fail "the window has no 64 x 64 icon"
+else
+  echo "built without rsvg-convert: no window icon to look for"
+fi
 wait_for 100 pattern_shown || fail "the pattern never showed"
 x_client xdotool key --window "$window" F12 || fail "cannot press F12"
 wait_for 50 shot_written || fail "F12 wrote no screenshot"

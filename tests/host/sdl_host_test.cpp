@@ -13,9 +13,11 @@
 
 #include "fake_machine.h"
 #include "host/common/window_settings.h"
+#include "host/sdl/window_icon.h"
 #include "platform/termination.h"
 #include "snapshot_pixels.h"
 #include "support/fixture_issue.h"
+#include "window_settings_printer.h"
 
 namespace vk::host {
 namespace {
@@ -201,6 +203,42 @@ TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {
     SdlHost host(WindowOptions{.scale = 1}, file);  // the option wins, and is kept
   }
   EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{640, 480, false}));
+}
+
+TEST(SdlHostWindow, RemembersFullScreenWithTheWindowedSizeUnderIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TempDirectory dir;
+  const auto file = dir.path / "host.json";
+  SaveWindowSettings(file, {1000, 750, false});
+  {
+    SdlHost host(WindowOptions{}, file);
+    FakeMachine machine(host);
+    host.Attach(machine);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    host.Idle(0);
+  }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{1000, 750, true}));
+  {
+    SdlHost host(WindowOptions{}, file);  // opens full screen
+  }
+  EXPECT_EQ(LoadWindowSettings(file), (WindowSettings{1000, 750, true}));
+}
+
+TEST(WindowIcon, IsTheMenuEntrysPictureAt64Pixels) {
+  const std::span<const uint8_t> png = WindowIconPng();
+  if (png.empty()) GTEST_SKIP() << "built without rsvg-convert";
+  test::TempDirectory dir;
+  std::ofstream(dir.path / "icon.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const auto image = tools::ReadPng(dir.path / "icon.png");
+  ASSERT_EQ(image.width, 64);
+  ASSERT_EQ(image.height, 64);
+  EXPECT_EQ(image.pixels[3], 0) << "a transparent corner";
+  EXPECT_EQ(image.pixels[(32 * 64 + 32) * 4 + 3], 255) << "an opaque middle";
 }
 
 TEST_F(SdlHostTest, IdleWaitsUntilItsTime) {

@@ -11,6 +11,7 @@
 #include "host/common/host_error.h"
 #include "host/common/window_start.h"
 #include "support/fixture_issue.h"
+#include "window_settings_printer.h"
 
 namespace vk::host {
 namespace {

@@ -22,7 +22,7 @@ struct WayOut {
 TEST(CloseDown, AWindowClosedDuringTheFadeEndsTheWayOutWithItsOwnCode) {
   const WayOut ways[] = {
       {"failure", [](Program& p) { p.Fail("cannot write VKTEXT#4.012"); }, kFailureExitCode,
-       "VK#04: cannot write VKTEXT#4.012\n"},
+       "\nVK#04: cannot write VKTEXT#4.012\n"},
       {"shutdown", [](Program& p) { p.Shutdown(); }, 0, ""},
   };
   for (const WayOut& way : ways) {

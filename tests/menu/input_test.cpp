@@ -164,24 +164,28 @@ TEST(InitMouse, SetsTheRangesThatKeepThePointerOnTheScreen) {
 }
 
 TEST(InitMouse, WithoutADriverPrintsTheMessageWaitsForAKeyAndFails) {
-  platform::MachineConfig config;
-  config.mousePresent = false;
-  test::ProgramMachine m(config);
-  Program& p = m.Start(1);
-  bool keyTaken = false;
-  m.host.onIdle = [&] {
-    if (!keyTaken) m.machine.PressKey(0x1C, 13);
-    keyTaken = true;
-  };
-  try {
-    p.input.InitMouse();
-    FAIL() << "InitMouse returned";
-  } catch (const platform::ProgramExit& exit) {
-    EXPECT_EQ(exit.code, kFailureExitCode);
+  for (const bool windowClosed : {false, true}) {
+    SCOPED_TRACE(windowClosed ? "the window closed at the key wait" : "a key");
+    platform::MachineConfig config;
+    config.mousePresent = false;
+    test::ProgramMachine m(config);
+    Program& p = m.Start(1);
+    int waits = 0;
+    m.host.onIdle = [&] {
+      if (waits++ > 0) return;
+      if (windowClosed) throw platform::HostQuit{};
+      m.machine.PressKey(0x1C, 13);
+    };
+    try {
+      p.input.InitMouse();
+      FAIL() << "InitMouse returned";
+    } catch (const platform::ProgramExit& exit) {
+      EXPECT_EQ(exit.code, kFailureExitCode);
+    }
+    EXPECT_NE(m.messages.str().find("Nem találom az egeredet ! "), std::string::npos) << m.messages.str();
+    EXPECT_NE(m.messages.str().find("no mouse driver"), std::string::npos);
+    EXPECT_GT(waits, 0);
   }
-  EXPECT_NE(m.messages.str().find("Nem találom az egeredet ! "), std::string::npos) << m.messages.str();
-  EXPECT_NE(m.messages.str().find("no mouse driver"), std::string::npos);
-  EXPECT_TRUE(keyTaken);
 }
 
 }  // namespace

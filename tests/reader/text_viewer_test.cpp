@@ -70,6 +70,29 @@ TEST(ViewArticle, CountsItsPagesAndDrawsOnlyEndedLines) {
   }
 }
 
+// An escape in the title takes its picture from the article's records, as
+// an escape in its text does; the menu draws the same title with base 0.
+TEST(ViewArticle, DrawsTheStatusLineWithTheArticlesPictureBase) {
+  ReaderMachine m;
+  const std::vector<uint8_t> menuPicture = test::InlinePicture(1, 1, {30});
+  const std::vector<uint8_t> articlePicture = test::InlinePicture(1, 1, {31});
+  m.issue.AddInlinePicture(m.issue.AddPiece(menuPicture), 0);
+  m.issue.AddInlinePicture(m.issue.AddPiece(articlePicture), 0);
+  const uint32_t article = m.AddArticle("", 1,
+                                        "\xE1"
+                                        "A title");
+  Program& program = m.StartInMenuMode();
+  const auto loaded = [&] {
+    const auto picture = program.articleLoader.Picture();
+    return std::vector<uint8_t>(picture.begin(), picture.end());
+  };
+  program.text.DrawMenuTitles(0);
+  EXPECT_EQ(loaded(), menuPicture);
+  m.OpenArticle(article);
+  EXPECT_EQ(loaded(), articlePicture);
+  EXPECT_EQ(m.ScreenText(5, 19, 6), " title");
+}
+
 TEST(ViewArticle, TurnsPagesWithBothButtonsAndIgnoresLeftClicksAtTheEnds) {
   ReaderMachine m;
   const uint32_t article = m.AddArticle(Lines(61));

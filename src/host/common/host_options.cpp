@@ -40,8 +40,10 @@ void AddHostOptions(CLI::App& app, HostOptions& options) {
   app.add_flag("--fullscreen", options.fullscreen, "Start full screen (Alt+Enter toggles)")
       ->option_text(" ")
       ->excludes(headless);
-  app.add_option("--scale", options.scale,
-                 "A window of N*640 x N*480 pixels (default: the largest that fits the desktop, at most 3)")
+  app.add_option(
+         "--scale", options.scale,
+         "A window of N*640 x N*480 pixels (default: as the window was left, else the largest that fits "
+         "the desktop, at most 3)")
       ->option_text("N")
       ->check(CLI::Range(1, kMaxScale))
       ->excludes(headless);

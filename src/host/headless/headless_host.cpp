@@ -4,6 +4,7 @@
 
 #include "host/common/host_error.h"
 #include "host/common/retrace.h"
+#include "host/common/stop_signals.h"
 #include "host/headless/snapshot.h"
 #include "platform/termination.h"
 
@@ -24,6 +25,7 @@ void HeadlessHost::Finish() {
 
 void HeadlessHost::Idle(uint64_t untilUs) {
   if (quitSent_ && clockUs_ - quitUs_ > kQuitGraceUs) throw platform::HostQuit{};
+  if (!quitSent_ && StopSignalled()) SendQuit();
   const int refreshHz = machine_->RefreshHz();
   const uint64_t targetUs =
       untilUs > clockUs_ ? untilUs : std::min(clockUs_ + kPollQuantumUs, NextRetraceUs(clockUs_, refreshHz));
@@ -42,13 +44,15 @@ void HeadlessHost::AdvanceTo(uint64_t us) {
 
 void HeadlessHost::RunDueSteps() {
   while (nextStepUs_ <= clockUs_) {
-    if (nextStep_ == script_.size() || script_[nextStep_].op == ScriptOp::Quit) {
-      quitSent_ = true;
-      quitUs_ = clockUs_;
-      throw platform::HostQuit{};
-    }
+    if (nextStep_ == script_.size() || script_[nextStep_].op == ScriptOp::Quit) SendQuit();
     Run(script_[nextStep_++]);
   }
+}
+
+void HeadlessHost::SendQuit() {
+  quitSent_ = true;
+  quitUs_ = clockUs_;
+  throw platform::HostQuit{};
 }
 
 void HeadlessHost::Run(const ScriptStep& step) {

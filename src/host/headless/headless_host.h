@@ -42,6 +42,8 @@ class HeadlessHost final : public MachineHost {
   void AdvanceTo(uint64_t us);
   // Runs every step that is due; throws HostQuit at a quit or at the end.
   void RunDueSteps();
+  // As closing a window: the script ends here.
+  [[noreturn]] void SendQuit();
   void Run(const ScriptStep& step);
   void TakeSnapshot(const std::string& name);
 

@@ -9,6 +9,7 @@
 #include "host/common/host_error.h"
 #include "host/common/retrace.h"
 #include "host/common/screenshot.h"
+#include "host/common/stop_signals.h"
 #include "host/sdl/sdl_keys.h"
 #include "platform/termination.h"
 
@@ -109,6 +110,7 @@ void SdlHost::PumpEvents(uint64_t waitUs) {
     std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
   }
   while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (StopSignalled()) closeRequested_ = true;
 }
 
 void SdlHost::ShowFrameIfDue() {

@@ -1,11 +1,13 @@
 #include "host/sdl/sdl_video.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "host/common/host_error.h"
 #include "host/common/window_start.h"
+#include "host/sdl/window_icon.h"
 
 namespace vk::host {
 namespace {
@@ -40,6 +42,10 @@ int FittingScale(int usableWidth, int usableHeight) {
 }
 
 SdlVideo::SdlVideo(const WindowOptions& options) {
+  // SDL 2 reads these from the environment only; a user's own value stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, kWindowTitle);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailSdl("cannot start SDL's video");
   if (!ShowsAWindow()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -57,6 +63,7 @@ SdlVideo::SdlVideo(const WindowOptions& options) {
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
                              start.height, flags);
   if (window_ == nullptr) FailSdl("cannot open the window");
+  SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, kLogicalWidth, kLogicalHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) FailSdl("cannot draw into the window");

@@ -17,6 +17,9 @@ namespace vk::host {
 inline constexpr int kLogicalWidth = 640;
 inline constexpr int kLogicalHeight = 480;
 inline constexpr const char* kWindowTitle = "VELKOR DISK NEWS#04";
+// The window's class (X11) or app id (Wayland): desktops match it to the
+// menu entry of that name, vk04.desktop, and show that entry's icon.
+inline constexpr const char* kWindowClass = "vk04";
 
 struct WindowOptions {
   bool fullscreen = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace vk::platform::player {
 
@@ -12,6 +13,36 @@ constexpr size_t kSourceBlockFrames = 512;
 
 int XmpVolume(uint8_t volume) {
   return (volume * kXmpFullVolume + kFullVolume / 2) / kFullVolume;
+}
+
+constexpr size_t kTitleBytes = 20;
+constexpr size_t kSampleHeaderBytes = 30;
+constexpr size_t kSampleNameBytes = 22;
+constexpr size_t kPlainLayoutInstruments = 15;
+constexpr size_t kSignatureAt = 1080;
+
+bool HasSignature(std::span<const uint8_t> module, std::string_view signature) {
+  return module.size() >= kSignatureAt + signature.size() &&
+         std::equal(signature.begin(), signature.end(), module.begin() + kSignatureAt);
+}
+
+// The kit played a module whatever its names held. libxmp takes one without
+// a signature only when its title and sample names are plain ASCII, which a
+// Hungarian letter is not; the names are never heard, so those bytes become
+// blanks in the copy it is given.
+std::vector<uint8_t> PlayableCopy(std::span<const uint8_t> module) {
+  std::vector<uint8_t> copy(module.begin(), module.end());
+  if (HasSignature(module, "M.K.") || HasSignature(module, "FLT4")) return copy;
+  const auto blankUnprintable = [&](size_t at, size_t count) {
+    for (size_t i = at; i < std::min(at + count, copy.size()); ++i) {
+      if (copy[i] != 0 && (copy[i] < 0x20 || copy[i] > 0x7F)) copy[i] = ' ';
+    }
+  };
+  blankUnprintable(0, kTitleBytes);
+  for (size_t sample = 0; sample < kPlainLayoutInstruments; ++sample) {
+    blankUnprintable(kTitleBytes + sample * kSampleHeaderBytes, kSampleNameBytes);
+  }
+  return copy;
 }
 
 // The old devices took 8 bits (or fewer); dropping the low bits gives their
@@ -32,8 +63,9 @@ ModulePlayer::~ModulePlayer() {
 
 bool ModulePlayer::Load(std::span<const uint8_t> moduleBytes) {
   Free();
+  const std::vector<uint8_t> playable = PlayableCopy(moduleBytes);
   std::lock_guard lock(mutex_);
-  if (xmp_load_module_from_memory(context_, moduleBytes.data(), static_cast<long>(moduleBytes.size())) != 0) {
+  if (xmp_load_module_from_memory(context_, playable.data(), static_cast<long>(playable.size())) != 0) {
     return false;
   }
   moduleBytes_ = moduleBytes.size();

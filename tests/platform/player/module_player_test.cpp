@@ -81,6 +81,18 @@ TEST_P(BothLayouts, PlaysOnPastTheEndOfTheSong) {
   EXPECT_EQ(Peak(samples, 9 * pass + pass / 2 + 200, 10 * pass - 200), 0);
 }
 
+TEST_P(BothLayouts, PlaysWhateverItsNamesHold) {
+  // Names in the magazine's character set, a control byte among them.
+  const std::vector<uint8_t> module =
+      TinyModule({.layout = GetParam(), .title = "Velkor zen\x82je", .sampleName = "n\x93i \x01hang"});
+  ModulePlayer player;
+  ASSERT_TRUE(player.Load(module));
+  EXPECT_EQ(player.ModuleBytes(), module.size());
+  const DeviceOutput output = Output(22'050, 1);
+  player.Start(output);
+  EXPECT_GT(Peak(RenderSeconds(player, output, 0.2)), 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, BothLayouts,
                          testing::Values(ModuleLayout::kThirtyOneInstruments,
                                          ModuleLayout::kFifteenInstruments),

@@ -40,9 +40,9 @@ std::vector<uint8_t> TinyModule(const TinyModuleOptions& options) {
   const size_t patternAt = songLengthAt + 2 + kOrderBytes + (fifteen ? 0 : 4);
 
   std::vector<uint8_t> out(patternAt + kPatternBytes + options.sampleBytes, 0);
-  PutName(out, 0, "tiny");
+  PutName(out, 0, options.title);
   const size_t header = kTitleBytes;
-  PutName(out, header, "square");
+  PutName(out, header, options.sampleName);
   PutWordBigEndian(out, header + kSampleNameBytes, static_cast<uint16_t>(options.sampleBytes / 2));
   out[header + kSampleNameBytes + 3] = 64;                  // volume
   PutWordBigEndian(out, header + kSampleNameBytes + 6, 1);  // loop length 1 word: no loop

@@ -15,9 +15,11 @@ enum class ModuleLayout {
 
 struct TinyModuleOptions {
   ModuleLayout layout = ModuleLayout::kThirtyOneInstruments;
-  uint16_t period = 428;         // a note of the standard finetune-0 table
-  uint16_t sampleBytes = 2'000;  // not looped: silent until the song wraps
-  uint8_t squareHalfBytes = 8;   // half a period of the wave, in sample bytes
+  uint16_t period = 428;              // a note of the standard finetune-0 table
+  uint16_t sampleBytes = 2'000;       // not looped: silent until the song wraps
+  uint8_t squareHalfBytes = 8;        // half a period of the wave, in sample bytes
+  const char* title = "tiny";         // at most 20 bytes
+  const char* sampleName = "square";  // at most 22 bytes
 };
 
 std::vector<uint8_t> TinyModule(const TinyModuleOptions& options = {});
