@@ -161,7 +161,7 @@ $want"
 }
 # Every file's name and contents, to see that a folder is left as it was.
 fingerprint() {
-  (cd "$1" && find . -mindepth 1 -printf '%p %s %l\n' | sort && find . -type f -exec cat {} + | sha256sum)
+  (cd "$1" && find . -mindepth 1 -printf '%p %s %l\n' | sort && find . -type f -print0 | sort -z | xargs -0 -r sha256sum)
 }
 expect_unchanged() {
   local folder=$1 before=$2
