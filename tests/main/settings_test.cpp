@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/chipset_table.h"
+#include "support/exit_code.h"
 #include "support/file_bytes.h"
 #include "support/key_script.h"
 #include "support/program_machine.h"
@@ -72,12 +73,7 @@ class SettingsTest : public ::testing::Test {
 
   // Runs LoadSettings; the exit code when it left the program, else -1.
   int LoadSettingsExitCode(Program& program) {
-    try {
-      LoadSettings(program);
-      return -1;
-    } catch (const platform::ProgramExit& exit) {
-      return exit.code;
-    }
+    return test::ExitCodeOf([&] { LoadSettings(program); });
   }
 
   const std::vector<uint8_t> module1 = test::TinyModule();
