@@ -34,6 +34,22 @@ std::string NameText(const DosName& name) {
   return reinterpret_cast<const char*>(name.data());
 }
 
+// What the user can act on in the error code DOS gave for an open or a create.
+std::string DosErrorText(uint16_t code) {
+  switch (code) {
+    case 0x02:
+      return "file not found";
+    case 0x03:
+      return "path not found";
+    case 0x04:
+      return "too many open files";
+    case 0x05:
+      return "access denied";
+    default:
+      return "DOS error " + std::to_string(code);
+  }
+}
+
 bool Seek(platform::Pc& pc, uint16_t handle, uint16_t function, int32_t distance) {
   platform::Registers r;
   r.ax = function;
@@ -62,7 +78,10 @@ void Archive::OpenPiece(uint32_t archiveOffset) {
   r.ax = kDosOpenForReading;
   r.dsdx = name.data();
   pc.Dos(r);
-  if (r.carry) program_.Fail(std::string("cannot open ") + kProgramFileName + " in the current folder");
+  if (r.carry) {
+    program_.Fail(std::string("cannot open ") + kProgramFileName +
+                  " in the current folder: " + DosErrorText(r.ax));
+  }
   handle_ = r.ax;
   open_ = true;
   // A file shorter than its archive would otherwise be read from its start.
@@ -114,7 +133,7 @@ void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
   pc.Dos(r);
   if (r.carry) {
     ClosePiece();
-    program_.Fail("cannot create " + NameText(name));
+    program_.Fail("cannot create " + NameText(name) + ": " + DosErrorText(r.ax));
   }
   const uint16_t output = r.ax;
   // On a failure the output stays open: the machine's DOS discards a created

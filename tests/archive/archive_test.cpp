@@ -196,7 +196,9 @@ TEST_F(ArchiveTest, EndsWithAMessageWhenTheProgramFileIsMissingOrTooShort) {
     Program& program = Start(0);
     fs::remove(Path(kProgramFileName));
     EXPECT_EQ(ExitCodeOf([&] { program.archive.OpenPiece(0); }), kFailureExitCode);
-    EXPECT_NE(messages_.str().find("cannot open VK#04.EXE"), std::string::npos) << messages_.str();
+    EXPECT_NE(messages_.str().find("cannot open VK#04.EXE in the current folder: file not found"),
+              std::string::npos)
+        << messages_.str();
   }
   {
     Program& program = Start(0);
@@ -256,7 +258,8 @@ TEST_F(ArchiveTest, EndsWithAMessageWhenTheFileCannotBeCreated) {
   const uint32_t piece = AddPiece(dcl::Implode(Text("text")));
   Program& program = Start();
   EXPECT_EQ(ExitCodeOf([&] { program.archive.ExtractPiece(piece, "../UP.TXT"); }), kFailureExitCode);
-  EXPECT_NE(messages_.str().find("cannot create ../UP.TXT"), std::string::npos) << messages_.str();
+  EXPECT_NE(messages_.str().find("cannot create ../UP.TXT: path not found"), std::string::npos)
+      << messages_.str();
   EXPECT_EQ(FilesAfterTheMachine(), (std::vector<std::string>{kProgramFileName}));
 }
 

@@ -120,10 +120,9 @@ run_vk() {
     printf 'cd %q || exit\n' "$folder"
     local snapshots=()
     [[ $keys == *snapshot* ]] && snapshots=(--snapshots "$work/shots")
+    printf '{ '
     printf '%q ' "$@" "$vk_exe" --headless --script "$script_file" "${snapshots[@]}"
-    printf '>%q 2> >(cat >%q)\n' "$work/out" "$work/err"
-    printf 'echo $? >%q\n' "$work/rc"
-    printf 'wait $!\n'
+    printf '2>&1 >%q; echo $? >%q; } | cat >%q\n' "$work/out" "$work/rc" "$work/err"
     printf 'stty -g >%q\n' "$work/stty.after"
   } >"$runner"
   if command -v script >/dev/null; then
@@ -162,7 +161,7 @@ $want"
 }
 # Every file's name and contents, to see that a folder is left as it was.
 fingerprint() {
-  (cd "$1" && find . -mindepth 1 -printf '%p %s %l\n' | sort && find . -type f -exec cat {} + | sha256sum)
+  (cd "$1" && find . -mindepth 1 -printf '%p %s %l\n' | sort && find . -type f -print0 | sort -z | xargs -0 -r sha256sum)
 }
 expect_unchanged() {
   local folder=$1 before=$2

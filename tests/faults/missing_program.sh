@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 mkdir "$work/empty"
 run_vk "$work/empty" "$first_start_keys$into_the_menu"
 expect_exit 2
-expect_message "cannot open VK#04.EXE"
+expect_message "cannot open VK#04.EXE in the current folder: file not found"
 expect_files "$work/empty"
 
 # A set-up folder whose program bears another name ends at the background.

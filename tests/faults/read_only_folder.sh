@@ -26,7 +26,7 @@ ln -s "$vk_exe" "$work/first/VK#04.EXE"
 make_read_only "$work/first"
 run_vk "$work/first" "$first_start_keys$into_the_menu"
 expect_exit 2
-expect_message "cannot create VELKORM1.MOD"
+expect_message "cannot create VELKORM1.MOD: access denied"
 expect_files "$work/first" VK#04.EXE
 
 # Set up, then read-only: the magazine runs as before until a save.
@@ -41,6 +41,6 @@ run_vk "$work/later" "$into_the_menu${disk_button}click left $(row_pixel "$artic
 wait 200
 "
 expect_exit 2
-expect_message "cannot create VKTEXT#4.$(printf %03d "$article_row")"
+expect_message "cannot create VKTEXT#4.$(printf %03d "$article_row"): access denied"
 expect_unchanged "$work/later" "$before"
 echo "ok"
