@@ -57,6 +57,13 @@ SdlVideo::SdlVideo(const WindowOptions& options) {
       ChooseWindowStart(options.remembered, options.fullscreen, options.scale,
                         usable.w > 0 ? FittingScale(usable.w, usable.h) : 1, usable.w, usable.h);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A 640 x 480 picture that changes a few times a second needs no GPU. A GL
+  // context costs far more than the whole machine: on Mesa's software
+  // rasteriser (Xvfb, machines without a GPU driver) some 90 MB and a thread
+  // per core. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   windowedSize_ = {start.width, start.height};
