@@ -13,7 +13,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,22 +24,15 @@
 #include "platform/termination.h"
 #include "platform/virtual_pc.h"
 #include "stream_builder.h"
+#include "support/file_bytes.h"
 
 namespace vk::archive {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 Bytes Text(const std::string& text) {
   return {text.begin(), text.end()};
@@ -89,7 +81,7 @@ class ArchiveTest : public ::testing::Test {
     Bytes file(codeBytes, 0xCC);
     file.insert(file.end(), archive_.begin(), archive_.end());
     file.insert(file.end(), trailer.begin(), trailer.end());
-    WriteFile(directory_ / kProgramFileName, file);
+    WriteBytes(directory_ / kProgramFileName, file);
     issue_.resources.archiveStartFromEnd = -static_cast<int32_t>(archive_.size());
     pc_ = std::make_unique<platform::VirtualPc>(
         host_, platform::MachineConfig{.directory = directory_, .messages = &messages_});
@@ -150,9 +142,9 @@ TEST_F(ArchiveTest, ExtractsEachPieceWhereverTheArchiveStartsAndWhateverFollowsI
     program.archive.ExtractPiece(third, "VKGFX001.PCX");
     program.archive.ExtractPiece(first, "VKTEXT#4.001");
     program.archive.ExtractPiece(second, "VELKORM1.MOD");
-    EXPECT_EQ(ReadFile(Path("VKTEXT#4.001")), text);
-    EXPECT_EQ(ReadFile(Path("VELKORM1.MOD")), module);
-    EXPECT_EQ(ReadFile(Path("VKGFX001.PCX")), picture);
+    EXPECT_EQ(ReadBytes(Path("VKTEXT#4.001")), text);
+    EXPECT_EQ(ReadBytes(Path("VELKORM1.MOD")), module);
+    EXPECT_EQ(ReadBytes(Path("VKGFX001.PCX")), picture);
     EXPECT_EQ(FilesAfterTheMachine(),
               (std::vector<std::string>{"VELKORM1.MOD", kProgramFileName, "VKGFX001.PCX", "VKTEXT#4.001"}));
   }
@@ -161,9 +153,9 @@ TEST_F(ArchiveTest, ExtractsEachPieceWhereverTheArchiveStartsAndWhateverFollowsI
 TEST_F(ArchiveTest, ReplacesAnExistingFileOfTheSameName) {
   const uint32_t piece = AddPiece(dcl::Implode(Text("new")));
   Program& program = Start();
-  WriteFile(Path("VKTEXT#4.002"), Text("an older and longer text"));
+  WriteBytes(Path("VKTEXT#4.002"), Text("an older and longer text"));
   program.archive.ExtractPiece(piece, "VKTEXT#4.002");
-  EXPECT_EQ(ReadFile(Path("VKTEXT#4.002")), Text("new"));
+  EXPECT_EQ(ReadBytes(Path("VKTEXT#4.002")), Text("new"));
 }
 
 TEST_F(ArchiveTest, ReadsThePieceFromItsOffsetAndClosesTheFileAfterIt) {
@@ -210,7 +202,7 @@ TEST_F(ArchiveTest, EndsWithAMessageWhenTheProgramFileIsMissingOrTooShort) {
   }
   {
     Program& program = Start(0);
-    WriteFile(Path(kProgramFileName), Pattern(50, 1));
+    WriteBytes(Path(kProgramFileName), Pattern(50, 1));
     messages_.str("");
     EXPECT_EQ(ExitCodeOf([&] { program.archive.OpenPiece(0); }), kFailureExitCode);
     EXPECT_NE(messages_.str().find("shorter than its archive"), std::string::npos) << messages_.str();
@@ -232,19 +224,19 @@ TEST_F(ArchiveTest, AFailedExtractionEndsWithAMessageAndKeepsTheOldFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     Program& program = Start(10);
-    WriteFile(Path("VELKORM2.MOD"), old);
+    WriteBytes(Path("VELKORM2.MOD"), old);
     messages_.str("");
     EXPECT_EQ(ExitCodeOf([&] { program.archive.ExtractPiece(c.piece, "VELKORM2.MOD"); }), kFailureExitCode);
     EXPECT_NE(messages_.str().find(c.message), std::string::npos) << messages_.str();
     EXPECT_EQ(FilesAfterTheMachine(), (std::vector<std::string>{"VELKORM2.MOD", kProgramFileName}));
-    EXPECT_EQ(ReadFile(Path("VELKORM2.MOD")), old);
+    EXPECT_EQ(ReadBytes(Path("VELKORM2.MOD")), old);
   }
 }
 
 TEST_F(ArchiveTest, AFullDiskEndsWithAMessageAndKeepsTheOldFile) {
   const uint32_t piece = AddPiece(dcl::Implode(Pattern(40'000, 2)));
   Program& program = Start();
-  WriteFile(Path("VELKORM1.MOD"), Text("old module"));
+  WriteBytes(Path("VELKORM1.MOD"), Text("old module"));
   // A file size limit stands in for a full disk.
   rlimit saved{};
   ::getrlimit(RLIMIT_FSIZE, &saved);
@@ -259,7 +251,7 @@ TEST_F(ArchiveTest, AFullDiskEndsWithAMessageAndKeepsTheOldFile) {
   EXPECT_NE(messages_.str().find("cannot write VELKORM1.MOD: the disk is full"), std::string::npos)
       << messages_.str();
   EXPECT_EQ(FilesAfterTheMachine(), (std::vector<std::string>{"VELKORM1.MOD", kProgramFileName}));
-  EXPECT_EQ(ReadFile(Path("VELKORM1.MOD")), Text("old module"));
+  EXPECT_EQ(ReadBytes(Path("VELKORM1.MOD")), Text("old module"));
 }
 
 TEST_F(ArchiveTest, EndsWithAMessageWhenTheFileCannotBeCreated) {

@@ -6,12 +6,13 @@
 #include "archive/background_store.h"
 #include "display/banks.h"
 #include "display/video_mode.h"
-#include "platform/termination.h"
+#include "support/exit_code.h"
 #include "support/program_machine.h"
 
 namespace vk::archive {
 namespace {
 
+using test::ExitCodeOf;
 using test::ProgramMachine;
 using test::Service;
 
@@ -46,15 +47,6 @@ std::vector<uint8_t> BackgroundPixels() {
   std::vector<uint8_t> pixels(kBackgroundBytes);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + i / 640);
   return pixels;
-}
-
-int ExitCodeOf(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  }
-  return -1;
 }
 
 TEST(BackgroundStore, TooLittleExtendedMemoryEndsAtOnceWithCode1) {

@@ -12,6 +12,7 @@
 #include "display/picture_views.h"
 #include "display/video_mode.h"
 #include "platform/termination.h"
+#include "support/file_bytes.h"
 #include "support/pcx_writer.h"
 #include "support/program_machine.h"
 
@@ -20,15 +21,11 @@ namespace {
 
 using test::ProgramMachine;
 using test::Service;
+using test::WriteBytes;
 
 constexpr uint16_t kMouseHide = 2;
 constexpr uint16_t kMouseRead = 3;
 constexpr uint8_t kChipsetEverex = 12;
-
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // ImageMagick's reading of a PCX file, as palette indices of `palette`.
 std::vector<uint8_t> DecodedByImageMagick(const std::filesystem::path& pcx,
@@ -84,7 +81,7 @@ DecodedFixture Fixture(int height, uint32_t seed) {
   DecodedFixture f{test::PatternImage(640, height, seed), {}, {}};
   f.pcx = test::WritePcx(f.image);
   test::TempDirectory scratch;
-  WriteFile(scratch.path / "picture.pcx", f.pcx);
+  WriteBytes(scratch.path / "picture.pcx", f.pcx);
   f.expected = DecodedByImageMagick(scratch.path / "picture.pcx", f.image.palette);
   return f;
 }

@@ -15,6 +15,7 @@
 #include "host/headless/snapshot.h"
 #include "platform/termination.h"
 #include "snapshot_pixels.h"
+#include "support/fixture_issue.h"
 
 namespace vk::host {
 namespace {
@@ -22,22 +23,6 @@ namespace {
 using testing::FakeMachine;
 using testing::InputEvent;
 using Kind = InputEvent::Kind;
-
-class TempDir {
- public:
-  TempDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("vk-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct Rig {
   explicit Rig(const char* script, HeadlessOutputs outputs = {})
@@ -138,8 +123,8 @@ TEST(HeadlessHostDeathTest, AStopSignalQuitsAtTheNextWaitAndASecondEndsTheProces
 }
 
 TEST(HeadlessHost, SnapshotWritesTheFrameAndTheTextScreen) {
-  TempDir dir;
-  Rig rig("wait 1\nsnapshot shot", {.snapshotDirectory = dir.path()});
+  test::TempDirectory dir;
+  Rig rig("wait 1\nsnapshot shot", {.snapshotDirectory = dir.path});
   rig.machine.frame.width = 3;
   rig.machine.frame.height = 2;
   rig.machine.frame.pixels = {0, 1, 2, 2, 1, 255};
@@ -152,7 +137,7 @@ TEST(HeadlessHost, SnapshotWritesTheFrameAndTheTextScreen) {
   rig.machine.text = "A\xE2\x95\x94\n";
   rig.RunToQuit(1'000'000);
 
-  const auto image = tools::ReadPng(dir.path() / "shot.png");
+  const auto image = tools::ReadPng(dir.path / "shot.png");
   ASSERT_FALSE(image.indexed);
   ASSERT_EQ(image.width, 3);
   ASSERT_EQ(image.height, 2);
@@ -161,30 +146,30 @@ TEST(HeadlessHost, SnapshotWritesTheFrameAndTheTextScreen) {
   EXPECT_EQ(testing::RgbAt(image, 2, 0), 0x008241u);
   EXPECT_EQ(testing::RgbAt(image, 0, 1), 0x008241u);
   EXPECT_EQ(testing::RgbAt(image, 2, 1), 0xFFFFFFu);
-  std::ifstream text(dir.path() / "shot.txt", std::ios::binary);
+  std::ifstream text(dir.path / "shot.txt", std::ios::binary);
   std::stringstream content;
   content << text.rdbuf();
   EXPECT_EQ(content.str(), rig.machine.text);
 }
 
 TEST(HeadlessHost, SnapshotThatCannotBeWrittenIsAnError) {
-  TempDir dir;
-  Rig rig("snapshot shot", {.snapshotDirectory = dir.path() / "gone"});
+  test::TempDirectory dir;
+  Rig rig("snapshot shot", {.snapshotDirectory = dir.path / "gone"});
   rig.machine.frame = {.width = 1, .height = 1, .pixels = {0}};
   EXPECT_THROW(rig.host.Idle(0), HostError);
 }
 
 TEST(SnapshotDirectory, IsMadeOrRefused) {
-  TempDir dir;
-  EXPECT_NO_THROW(PrepareSnapshotDirectory(dir.path() / "new" / "deeper"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "new" / "deeper"));
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "new" / "deeper"));
-  std::ofstream(dir.path() / "file") << "x";
+  test::TempDirectory dir;
+  EXPECT_NO_THROW(PrepareSnapshotDirectory(dir.path / "new" / "deeper"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path / "new" / "deeper"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path / "new" / "deeper"));
+  std::ofstream(dir.path / "file") << "x";
   try {
-    PrepareSnapshotDirectory(dir.path() / "file" / "sub");
+    PrepareSnapshotDirectory(dir.path / "file" / "sub");
     ADD_FAILURE() << "a folder under a file was accepted";
   } catch (const HostError& e) {
-    EXPECT_NE(std::string(e.what()).find((dir.path() / "file" / "sub").string()), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find((dir.path / "file" / "sub").string()), std::string::npos);
   }
 }
 
@@ -220,8 +205,8 @@ std::vector<int16_t> WavSamples(const std::filesystem::path& file, uint32_t& rat
 }
 
 TEST(HeadlessHost, CapturesAudioAlongTheVirtualClock) {
-  TempDir dir;
-  const auto wav = dir.path() / "out.wav";
+  test::TempDirectory dir;
+  const auto wav = dir.path / "out.wav";
   MonoRamp source;
   {
     Rig rig("wait 600", {.wavFile = wav});
@@ -250,8 +235,8 @@ TEST(HeadlessHost, CapturesAudioAlongTheVirtualClock) {
 }
 
 TEST(HeadlessHost, CaptureWithoutSoundIsAnEmptyWav) {
-  TempDir dir;
-  const auto wav = dir.path() / "quiet.wav";
+  test::TempDirectory dir;
+  const auto wav = dir.path / "quiet.wav";
   Rig rig("", {.wavFile = wav});
   rig.host.Finish();
   uint32_t rateHz = 0;

@@ -11,6 +11,7 @@
 #include "host/headless/headless_host.h"
 #include "platform/termination.h"
 #include "platform/virtual_pc.h"
+#include "support/fixture_issue.h"
 
 namespace vk::host {
 namespace {
@@ -100,40 +101,27 @@ TEST(Runner, TheGuestRunsOnTheMachineTheOptionsDescribe) {
   EXPECT_NE(xmsInstalled & 0xFF, 0x80);
 }
 
-class TempDir {
- public:
-  TempDir() : path_(std::filesystem::temp_directory_path() / ("vk-runner-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 TEST(Runner, BadScriptSnapshotFolderOrCaptureStopsTheRunBeforeTheGuest) {
-  TempDir dir;
-  std::ofstream(dir.path() / "bad.vks") << "wait 1\njump 3\n";
-  std::ofstream(dir.path() / "shots.vks") << "snapshot a\n";
-  std::ofstream(dir.path() / "file") << "x";
+  test::TempDirectory dir;
+  std::ofstream(dir.path / "bad.vks") << "wait 1\njump 3\n";
+  std::ofstream(dir.path / "shots.vks") << "snapshot a\n";
+  std::ofstream(dir.path / "file") << "x";
   bool started = false;
   const Guest guest = [&started](platform::Pc&) { started = true; };
 
-  HostOptions options{.headless = true, .script = dir.path() / "bad.vks"};
+  HostOptions options{.headless = true, .script = dir.path / "bad.vks"};
   std::ostringstream err;
   EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
-  EXPECT_EQ(err.str(), (dir.path() / "bad.vks").string() + ":2: unknown command 'jump'\n");
+  EXPECT_EQ(err.str(), (dir.path / "bad.vks").string() + ":2: unknown command 'jump'\n");
 
-  options.script = dir.path() / "shots.vks";
-  options.snapshotDirectory = dir.path() / "file" / "shots";
+  options.script = dir.path / "shots.vks";
+  options.snapshotDirectory = dir.path / "file" / "shots";
   err.str("");
   EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
-  EXPECT_NE(err.str().find((dir.path() / "file" / "shots").string()), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find((dir.path / "file" / "shots").string()), std::string::npos) << err.str();
 
-  options.snapshotDirectory = dir.path();
-  options.wavFile = dir.path() / "file" / "out.wav";
+  options.snapshotDirectory = dir.path;
+  options.wavFile = dir.path / "file" / "out.wav";
   err.str("");
   EXPECT_EQ(RunGuest(options, guest, err), kHostFailureExitCode);
   EXPECT_EQ(err.str(), "cannot create the audio capture " + options.wavFile.string() + "\n");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "environment_of.h"
 #include "host/common/host_error.h"
 #include "snapshot_pixels.h"
 #include "support/fixture_issue.h"
@@ -14,13 +15,7 @@
 namespace vk::host {
 namespace {
 
-Environment EnvironmentOf(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
-    const auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using testing::EnvironmentOf;
 
 std::tm ExampleTime() {
   std::tm when{};

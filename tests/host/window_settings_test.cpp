@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "environment_of.h"
 #include "host/common/host_error.h"
 #include "host/common/window_start.h"
 #include "support/fixture_issue.h"
@@ -16,13 +17,7 @@
 namespace vk::host {
 namespace {
 
-Environment EnvironmentOf(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
-    const auto found = values.find(name);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using testing::EnvironmentOf;
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "archive/dcl/explode.h"
 #include "data/built_in_issue.h"
 #include "journey.h"
 #include "menu/menu_item.h"
+#include "support/file_bytes.h"
 
 namespace vk::test {
 namespace {
@@ -14,11 +14,6 @@ namespace {
 constexpr int kDiskButton = 3;
 constexpr uint16_t kArticlePage = 1;
 constexpr uint16_t kPicturePage = 2;
-
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The demo issue as the build makes it: its tables linked in, its
 // executable copied into the machine's directory.
@@ -35,7 +30,7 @@ class DemoJourneyTest : public JourneyBase {
   std::vector<uint8_t> Piece(uint16_t page, uint8_t row) {
     const data::IssueData& issue = data::BuiltInIssue();
     const menu::MenuItem item = menu::MenuEntry(issue, page, row);
-    const auto file = ReadFile(m.directory.path / "VK#04.EXE");
+    const auto file = ReadBytes(m.directory.path / "VK#04.EXE");
     const size_t archiveStart =
         file.size() + static_cast<size_t>(static_cast<ptrdiff_t>(issue.resources.archiveStartFromEnd));
     const auto exploded = dcl::ExplodeAll(std::span(file).subspan(archiveStart + item.archiveOffset));
@@ -69,8 +64,8 @@ TEST_F(DemoJourneyTest, TurnsPagesSavesAnArticleAndAPictureAndLeaves) {
   OutThroughTheExitButton();
   EXPECT_EQ(m.Run(&issue), 0);
 
-  EXPECT_EQ(ReadFile(m.directory.path / "VKTEXT#4.045"), Piece(kArticlePage, kArticleRow));
-  EXPECT_EQ(ReadFile(m.directory.path / "VKGFX111.PCX"), Piece(kPicturePage, kGalleryRow));
+  EXPECT_EQ(ReadBytes(m.directory.path / "VKTEXT#4.045"), Piece(kArticlePage, kArticleRow));
+  EXPECT_EQ(ReadBytes(m.directory.path / "VKGFX111.PCX"), Piece(kPicturePage, kGalleryRow));
   EXPECT_FALSE(splashFrame.empty());
   EXPECT_FALSE(closingFrame.empty());
   EXPECT_NE(titleFrame, closingFrame);

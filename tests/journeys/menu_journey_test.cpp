@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "journey.h"
 #include "menu/input.h"
 #include "menu/mouse_calls.h"
+#include "support/file_bytes.h"
 
 namespace vk::test {
 namespace {
 
 using menu::kRightButton;
-
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The frame but for the button row, where a click's pointer leaves its mark.
 std::vector<uint8_t> AboveTheButtons(std::vector<uint8_t> frame) {
@@ -177,7 +172,7 @@ TEST_F(JourneyTest, ClosingTheWindowEndsTheProgramInOrder) {
 TEST_F(JourneyTest, AFileEntryWritesItsPieceUnderItsTitlesName) {
   IntoTheMenu();
   ClickRow(kFileRow);
-  Check([this] { EXPECT_EQ(ReadFile(m.directory.path / "OLVASSEL.TXT"), fileContent); });
+  Check([this] { EXPECT_EQ(ReadBytes(m.directory.path / "OLVASSEL.TXT"), fileContent); });
   OutThroughTheExitButton();
   EXPECT_EQ(m.Run(), 0);
 }

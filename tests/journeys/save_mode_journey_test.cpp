@@ -7,16 +7,12 @@
 #include "journey.h"
 #include "menu/input.h"
 #include "menu/pointer.h"
+#include "support/file_bytes.h"
 
 namespace vk::test {
 namespace {
 
 constexpr int kDiskButton = 3;
-
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(JourneyTest, SaveModeWritesArticlesAndPicturesUnderTheirPlacesAndOnlyTheDiskButtonLeavesIt) {
   const auto articleFile = m.directory.path / "VKTEXT#4.045";
@@ -35,10 +31,10 @@ TEST_F(JourneyTest, SaveModeWritesArticlesAndPicturesUnderTheirPlacesAndOnlyTheD
   ClickButton(1, menu::kRightButton);  // one page on, whichever button
   Check([this] { EXPECT_EQ(m.program().menuPage.currentPage, 1); });
   ClickRow(kArticleRow);
-  Check([&] { EXPECT_EQ(ReadFile(articleFile), article); });
+  Check([&] { EXPECT_EQ(ReadBytes(articleFile), article); });
   ClickRow(kArticleRow);  // again: the file is replaced
   Check([&] {
-    EXPECT_EQ(ReadFile(articleFile), article);
+    EXPECT_EQ(ReadBytes(articleFile), article);
     std::filesystem::remove(articleFile);
   });
   m.Key(menu::kScanEsc).Wait(3);
@@ -46,7 +42,7 @@ TEST_F(JourneyTest, SaveModeWritesArticlesAndPicturesUnderTheirPlacesAndOnlyTheD
   ClickRow(kGalleryRow);
   ClickRow(kArticleRow);  // page 3 row 5: nothing
   Check([&] {
-    EXPECT_EQ(ReadFile(galleryFile), gallery);
+    EXPECT_EQ(ReadBytes(galleryFile), gallery);
     EXPECT_FALSE(std::filesystem::exists(articleFile));
     EXPECT_EQ(m.program().pointer.Image(), menu::PointerImage::Disk);
   });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/video_mode.h"
+#include "support/exit_code.h"
 #include "support/program_machine.h"
 
 namespace vk {
@@ -35,12 +36,7 @@ TEST(CloseDown, AWindowClosedDuringTheFadeEndsTheWayOutWithItsOwnCode) {
     m.host.onIdle = [&] {
       if (quits++ == 0) throw platform::HostQuit{};
     };
-    int code = -1;
-    try {
-      way.take(program);
-    } catch (const platform::ProgramExit& exit) {
-      code = exit.code;
-    }
+    const int code = test::ExitCodeOf([&] { way.take(program); });
     EXPECT_GT(quits, 1) << "the fade went on after the quit";
     EXPECT_EQ(code, way.exitCode);
     EXPECT_EQ(m.messages.str(), way.message);

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "display/chipset_table.h"
+#include "support/exit_code.h"
+#include "support/file_bytes.h"
 #include "support/key_script.h"
 #include "support/program_machine.h"
 #include "tiny_module.h"
@@ -24,6 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Key;
+using test::ReadBytes;
+using test::WriteBytes;
 
 constexpr char kBanner[] = "- - - - - - - - - - - - - - - VELKOR SETUP #04 - - - - - - - - - - - - - - - - -";
 constexpr char kQuestion[] = "Akarsz zenét ???? (Szpíkereseknek is !!!!!) (I/N)";
@@ -36,16 +38,6 @@ constexpr Key kDown{0x50, 0};
 
 constexpr Key Digit(char c) {
   return {static_cast<uint8_t>(0x02 + (c - '1')), static_cast<uint8_t>(c)};
-}
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::set<std::string> FolderFiles(const fs::path& folder) {
@@ -73,20 +65,15 @@ class SettingsTest : public ::testing::Test {
     return program;
   }
   [[nodiscard]] fs::path Folder() const { return m.directory.path; }
-  [[nodiscard]] std::vector<uint8_t> Settings() const { return ReadFile(Folder() / "VELKOR#4.CFG"); }
+  [[nodiscard]] std::vector<uint8_t> Settings() const { return ReadBytes(Folder() / "VELKOR#4.CFG"); }
   void ExpectModulesUnpacked() const {
-    EXPECT_EQ(ReadFile(Folder() / "VELKORM1.MOD"), module1);
-    EXPECT_EQ(ReadFile(Folder() / "VELKORM2.MOD"), module2);
+    EXPECT_EQ(ReadBytes(Folder() / "VELKORM1.MOD"), module1);
+    EXPECT_EQ(ReadBytes(Folder() / "VELKORM2.MOD"), module2);
   }
 
   // Runs LoadSettings; the exit code when it left the program, else -1.
   int LoadSettingsExitCode(Program& program) {
-    try {
-      LoadSettings(program);
-      return -1;
-    } catch (const platform::ProgramExit& exit) {
-      return exit.code;
-    }
+    return test::ExitCodeOf([&] { LoadSettings(program); });
   }
 
   const std::vector<uint8_t> module1 = test::TinyModule();
@@ -207,9 +194,9 @@ const std::vector<uint8_t> kStoredSettings = {0x01, 0x00, 0x10, 0x01, 0x01, 0x01
 
 TEST_F(SettingsTest, LaterStartsAskNothingAndPrintNothing) {
   Program& program = Start();
-  WriteFile(Folder() / "VELKOR#4.CFG", kStoredSettings);
-  WriteFile(Folder() / "VELKORM1.MOD", module1);
-  WriteFile(Folder() / "VELKORM2.MOD", module2);
+  WriteBytes(Folder() / "VELKOR#4.CFG", kStoredSettings);
+  WriteBytes(Folder() / "VELKORM1.MOD", module1);
+  WriteBytes(Folder() / "VELKORM2.MOD", module2);
   const std::string before = m.machine.TextScreenUtf8();
   test::KeyScript keys(m.host, m.machine);  // any wait for a key fails the test
   program.music.musicPlaying = 1;
@@ -229,8 +216,8 @@ TEST_F(SettingsTest, LaterStartsAskNothingAndPrintNothing) {
 
 TEST_F(SettingsTest, AMissingModuleUnpacksBothAgainWithoutQuestions) {
   Program& program = Start();
-  WriteFile(Folder() / "VELKOR#4.CFG", kStoredSettings);
-  WriteFile(Folder() / "VELKORM1.MOD", {1, 2, 3});
+  WriteBytes(Folder() / "VELKOR#4.CFG", kStoredSettings);
+  WriteBytes(Folder() / "VELKORM1.MOD", {1, 2, 3});
   test::KeyScript keys(m.host, m.machine);
   LoadSettings(program);
   EXPECT_TRUE(ScreenHolds(m.machine.TextScreenUtf8(), kUnpacked));
@@ -252,11 +239,11 @@ TEST_F(SettingsTest, ASettingsFileThatCannotBeARecordRunsTheSetupAgain) {
     machine.issue.resources.module1 = machine.issue.AddPiece(module1);
     machine.issue.resources.module2 = machine.issue.AddPiece(module2);
     Program& program = machine.Start();
-    WriteFile(machine.directory.path / "VELKOR#4.CFG", file);
+    WriteBytes(machine.directory.path / "VELKOR#4.CFG", file);
     test::KeyScript keys(machine.host, machine.machine, {{0x17, 'I'}, Digit('1'), Digit('9'), kEnter});
     LoadSettings(program);
     EXPECT_EQ(test::ScreenRows(keys.screens.at(0))[0], kBanner) << file.size();
-    const std::vector<uint8_t> settings = ReadFile(machine.directory.path / "VELKOR#4.CFG");
+    const std::vector<uint8_t> settings = ReadBytes(machine.directory.path / "VELKOR#4.CFG");
     ASSERT_EQ(settings.size(), 18u);
     EXPECT_EQ(settings[2], 1) << "VESA";
     EXPECT_EQ(settings[10], 34) << "36,000 Hz";
@@ -290,7 +277,7 @@ class NoVgaTest : public SettingsTest {
 
 TEST_F(NoVgaTest, EveryStartEndsWithTheMessageAndExitCodeOne) {
   Program& program = Start();
-  WriteFile(Folder() / "VELKOR#4.CFG", kStoredSettings);
+  WriteBytes(Folder() / "VELKOR#4.CFG", kStoredSettings);
   test::KeyScript later(m.host, m.machine);
   EXPECT_EQ(LoadSettingsExitCode(program), 1);
   EXPECT_TRUE(ScreenHolds(m.machine.TextScreenUtf8(), kNoVga));

@@ -6,25 +6,18 @@
 #include "platform/termination.h"
 #include "reader/article_loader.h"
 #include "reader_machine.h"
+#include "support/exit_code.h"
 
 namespace vk::reader {
 namespace {
 
+using test::ExitCodeOf;
 using test::ReaderMachine;
 
 std::vector<uint8_t> Pattern(size_t bytes, uint8_t seed) {
   std::vector<uint8_t> out(bytes);
   for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>((i * 7 + seed) % 251);
   return out;
-}
-
-int ExitCodeOf(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  }
-  return -1;
 }
 
 TEST(LoadArticle, StoresThePieceWithItsEndMarkAndLeavesOlderBytesBehindIt) {

@@ -4,8 +4,8 @@
 
 #include "menu/event_code.h"
 #include "menu/input.h"
-#include "platform/termination.h"
 #include "reader_machine.h"
+#include "support/exit_code.h"
 #include "support/pcx_writer.h"
 
 namespace vk::reader {
@@ -213,13 +213,8 @@ TEST(ViewArticle, TheExitButtonEndsTheProgramWithoutTheClosingPicture) {
   m.AddArticle(Lines(30));
   Program& program = m.StartInMenuMode();
   m.ClickButton(kExit, kLeftButton);
-  int code = -1;
-  try {
-    program.menuLoop.HandleEvent({menu::kTitleEvent, test::kArticleRow});
-  } catch (const platform::ProgramExit& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 0);
+  const auto openTheArticle = [&] { program.menuLoop.HandleEvent({menu::kTitleEvent, test::kArticleRow}); };
+  EXPECT_EQ(test::ExitCodeOf(openTheArticle), 0);
 }
 
 }  // namespace

@@ -49,7 +49,6 @@ class SdlVideo {
   // the window has the keyboard focus: it never grabs a pointer from
   // elsewhere).
   void WarpPointer(int x, int y);
-  [[nodiscard]] Uint32 WindowId() const { return SDL_GetWindowID(window_); }
   // The windowed size and the full-screen state, for the next run.
   [[nodiscard]] WindowSettings Settings() const;
 

@@ -52,7 +52,6 @@ class VideoCard {
   [[nodiscard]] VideoMode Mode() const { return mode_; }
   [[nodiscard]] bool RefreshOn() const { return refreshOn_; }
   [[nodiscard]] int RefreshHz() const { return GeometryOf(mode_).refreshHz; }
-  [[nodiscard]] CardProfile Profile() const { return profile_; }
   [[nodiscard]] const VideoMemory& Memory() const { return memory_; }
   [[nodiscard]] const platform::Dac& Dac() const { return dac_; }
   [[nodiscard]] const CardRegisters& Registers() const { return registers_; }
