@@ -10,10 +10,13 @@
 #include "host/runner.h"
 #include "smoke/smoke.h"
 #include "snapshot_pixels.h"
+#include "support/file_bytes.h"
 #include "support/fixture_issue.h"
 
 namespace vk::host {
 namespace {
+
+using test::ReadText;
 
 constexpr uint8_t kEverexChipsetId = 12;
 
@@ -36,13 +39,6 @@ uint32_t Expected(int x, int y, uint8_t chipsetId) {
   }
   if (linear % 640 == smoke::kMarkerX) return Rgb(smoke::kMarkerDac);
   return Rgb(smoke::kBandDac[linear / kBankBytes]);
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class SmokeTest : public ::testing::TestWithParam<int> {
