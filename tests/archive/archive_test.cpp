@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,7 +24,9 @@
 #include "platform/termination.h"
 #include "platform/virtual_pc.h"
 #include "stream_builder.h"
+#include "support/exit_code.h"
 #include "support/file_bytes.h"
+#include "support/fixture_issue.h"
 
 namespace vk::archive {
 namespace {
@@ -56,17 +58,9 @@ struct BlankTables {
 // added, back to back.
 class ArchiveTest : public ::testing::Test {
  protected:
-  ArchiveTest()
-      : directory_(fs::temp_directory_path() /
-                   ("vk-archive-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-  }
   ~ArchiveTest() override {
     program_.reset();
     pc_.reset();
-    fs::remove_all(directory_);
   }
 
   uint32_t AddPiece(const Bytes& piece) {
@@ -81,24 +75,19 @@ class ArchiveTest : public ::testing::Test {
     Bytes file(codeBytes, 0xCC);
     file.insert(file.end(), archive_.begin(), archive_.end());
     file.insert(file.end(), trailer.begin(), trailer.end());
-    WriteBytes(directory_ / kProgramFileName, file);
+    WriteBytes(directory_.path / kProgramFileName, file);
     issue_.resources.archiveStartFromEnd = -static_cast<int32_t>(archive_.size());
     pc_ = std::make_unique<platform::VirtualPc>(
-        host_, platform::MachineConfig{.directory = directory_, .messages = &messages_});
+        host_, platform::MachineConfig{.directory = directory_.path, .messages = &messages_});
     program_ = std::make_unique<Program>(*pc_, issue_);
     return *program_;
   }
 
   // Runs `step`, which must end the program; its exit code.
-  template <typename Step>
-  int ExitCodeOf(Step step) {
-    try {
-      step();
-    } catch (const platform::ProgramExit& exit) {
-      return exit.code;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return -1;
+  int ExitCodeOf(const std::function<void()>& step) {
+    const int code = test::ExitCodeOf(step);
+    if (code == -1) ADD_FAILURE() << "the program did not end";
+    return code;
   }
 
   // Ends the machine, as the program's end does, and lists what is left.
@@ -106,17 +95,18 @@ class ArchiveTest : public ::testing::Test {
     program_.reset();
     pc_.reset();
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(directory_.path))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  fs::path Path(const std::string& name) const { return directory_ / name; }
+  fs::path Path(const std::string& name) const { return directory_.path / name; }
 
   std::ostringstream messages_;
 
  private:
-  fs::path directory_;
+  test::TempDirectory directory_;
   Bytes archive_;
   BlankTables tables_;
   data::IssueData issue_{tables_.menuTable, {}, {}, tables_.font, tables_.buttons, tables_.pointer,

@@ -13,7 +13,6 @@ extern "C" {
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <string>
 
@@ -21,26 +20,19 @@ extern "C" {
 #include "archive/dcl/implode.h"
 #include "corpus.h"
 #include "stream_builder.h"
+#include "support/file_bytes.h"
 
 namespace vk::dcl {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
+using test::ReadBytes;
+using test::WriteBytes;
 
 constexpr LiteralMode kModes[] = {LiteralMode::Binary, LiteralMode::Ascii};
 constexpr DictionarySize kSizes[] = {DictionarySize::Bytes1024, DictionarySize::Bytes2048,
                                      DictionarySize::Bytes4096};
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string ModeName(LiteralMode mode) {
   return mode == LiteralMode::Ascii ? "ascii" : "binary";
@@ -93,7 +85,7 @@ TEST_F(PeerTest, NodePkwareDecodesEveryStreamOfOurs) {
     for (LiteralMode mode : kModes) {
       for (DictionarySize size : kSizes) {
         const std::string name = Describe(sample.name, mode, size);
-        WriteFile(folder_ / (name + ".ours"), Implode(sample.bytes, mode, size));
+        WriteBytes(folder_ / (name + ".ours"), Implode(sample.bytes, mode, size));
         jobs.push_back("explode\t" + (folder_ / (name + ".ours")).string() + "\t" +
                        (folder_ / (name + ".out")).string());
         expected.emplace_back(name, sample.bytes);
@@ -105,7 +97,7 @@ TEST_F(PeerTest, NodePkwareDecodesEveryStreamOfOurs) {
   for (size_t i = 0; i < jobs.size(); ++i) {
     const auto& [name, bytes] = expected[i];
     EXPECT_EQ(answers[i], "ok") << name;
-    EXPECT_TRUE(ReadFile(folder_ / (name + ".out")) == bytes) << name;
+    EXPECT_TRUE(ReadBytes(folder_ / (name + ".out")) == bytes) << name;
   }
 }
 
@@ -115,7 +107,7 @@ TEST_F(PeerTest, WeDecodeEveryStreamOfNodePkware) {
   for (const auto& sample : corpus::MakeCorpus()) {
     // node-pkware makes broken 3-byte streams of 1- and 2-byte inputs.
     if (sample.bytes.size() == 1 || sample.bytes.size() == 2) continue;
-    WriteFile(folder_ / sample.name, sample.bytes);
+    WriteBytes(folder_ / sample.name, sample.bytes);
     for (LiteralMode mode : kModes) {
       for (DictionarySize size : kSizes) {
         const std::string name = Describe(sample.name, mode, size);
@@ -130,7 +122,7 @@ TEST_F(PeerTest, WeDecodeEveryStreamOfNodePkware) {
   for (size_t i = 0; i < jobs.size(); ++i) {
     const auto& [name, bytes] = expected[i];
     ASSERT_EQ(answers[i], "ok") << name;
-    const ExplodedStream decoded = ExplodeAll(ReadFile(folder_ / (name + ".theirs")));
+    const ExplodedStream decoded = ExplodeAll(ReadBytes(folder_ / (name + ".theirs")));
     EXPECT_EQ(decoded.result, ExplodeOk) << name;
     EXPECT_TRUE(decoded.bytes == bytes) << name;
   }

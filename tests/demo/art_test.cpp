@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,8 +16,11 @@
 
 #include "common/png_io.h"
 #include "data/menu_palette.h"
+#include "support/file_bytes.h"
 
 namespace {
+
+using vk::test::ReadBytes;
 
 const std::filesystem::path kArt = VK_DEMO_ART_DIR;
 
@@ -139,11 +140,6 @@ TEST(DemoPointer, DiskFillsTheSquareInTheGreysButForOnePixel) {
     }
   }
   EXPECT_EQ(clear, 1);
-}
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::array<uint8_t, 16> Glyph(const std::vector<uint8_t>& font, int code) {

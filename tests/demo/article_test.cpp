@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/built_in_issue.h"
+#include "support/file_bytes.h"
 #include "vkissue/lib/charset.h"
 #include "vkissue/lib/manifest.h"
 #include "vkissue/lib/picture_source.h"
@@ -22,16 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using vk::issue::RowKind;
+using vk::test::ReadText;
 
 constexpr int kLinesPerPage = 20;
 constexpr int kFirstTextRow = 6;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Article {
   std::string name;

@@ -10,9 +10,13 @@
 #include "host/runner.h"
 #include "smoke/smoke.h"
 #include "snapshot_pixels.h"
+#include "support/file_bytes.h"
+#include "support/fixture_issue.h"
 
 namespace vk::host {
 namespace {
+
+using test::ReadText;
 
 constexpr uint8_t kEverexChipsetId = 12;
 
@@ -37,40 +41,25 @@ uint32_t Expected(int x, int y, uint8_t chipsetId) {
   return Rgb(smoke::kBandDac[linear / kBankBytes]);
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class SmokeTest : public ::testing::TestWithParam<int> {
  protected:
-  SmokeTest()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("vk-smoke-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()))) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~SmokeTest() override { std::filesystem::remove_all(dir_); }
-
-  std::filesystem::path dir_;
+  test::TempDirectory dir_;
 };
 
 TEST_P(SmokeTest, DrawsAllFiveBanksAndSaysSo) {
   const auto chipsetId = static_cast<uint8_t>(GetParam());
-  std::ofstream(dir_ / "run.vks")
+  std::ofstream(dir_.path / "run.vks")
       << "wait 3\nsnapshot pattern\nclick left 100 100\nwait 3\nsnapshot message\n"
          "key enter\nwait 3\n";
   std::ostringstream messages;
-  HostOptions options{.headless = true, .script = dir_ / "run.vks", .snapshotDirectory = dir_};
+  HostOptions options{.headless = true, .script = dir_.path / "run.vks", .snapshotDirectory = dir_.path};
   options.machine.messages = &messages;
   std::ostringstream errors;
   const int code = RunGuest(
       options, [chipsetId](platform::Pc& pc) { smoke::RunSmoke(pc, chipsetId); }, errors);
   EXPECT_EQ(code, 0) << errors.str();
 
-  const auto image = tools::ReadPng(dir_ / "pattern.png");
+  const auto image = tools::ReadPng(dir_.path / "pattern.png");
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 480);
   // Inside each bank, and on both sides of each boundary between them.
@@ -86,13 +75,13 @@ TEST_P(SmokeTest, DrawsAllFiveBanksAndSaysSo) {
     EXPECT_EQ(testing::RgbAt(image, smoke::kMarkerX, y), Expected(smoke::kMarkerX, y, chipsetId)) << y;
   }
 
-  const std::string text = ReadText(dir_ / "message.txt");
+  const std::string text = ReadText(dir_.path / "message.txt");
   EXPECT_NE(text.find("vksmoke: method " + std::to_string(GetParam()) +
                       " drew 640 x 480 in five banks; ended by a click."),
             std::string::npos)
       << text;
   EXPECT_NE(messages.str().find("ended by a click"), std::string::npos);
-  const auto textImage = tools::ReadPng(dir_ / "message.png");
+  const auto textImage = tools::ReadPng(dir_.path / "message.png");
   EXPECT_EQ(textImage.width, 640);
   EXPECT_EQ(textImage.height, 400);
 }

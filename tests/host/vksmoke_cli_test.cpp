@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/fixture_issue.h"
+
 namespace {
 
 struct Outcome {
@@ -29,13 +31,9 @@ Outcome RunVksmoke(const std::string& arguments, const std::string& environment 
 
 class VksmokeCli : public ::testing::Test {
  protected:
-  VksmokeCli() : dir_(std::filesystem::temp_directory_path() / ("vk-cli-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_);
-  }
-  ~VksmokeCli() override { std::filesystem::remove_all(dir_); }
-  [[nodiscard]] std::string Path(const char* name) const { return (dir_ / name).string(); }
+  [[nodiscard]] std::string Path(const char* name) const { return (dir_.path / name).string(); }
 
-  std::filesystem::path dir_;
+  vk::test::TempDirectory dir_;
 };
 
 TEST_F(VksmokeCli, UnknownScriptCommandNamesItsLine) {

@@ -11,17 +11,15 @@
 #include "environment_of.h"
 #include "host/common/host_error.h"
 #include "host/common/window_start.h"
+#include "support/file_bytes.h"
 #include "support/fixture_issue.h"
 #include "window_settings_printer.h"
 
 namespace vk::host {
 namespace {
 
+using test::WriteText;
 using testing::EnvironmentOf;
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 TEST(WindowSettingsFile, FollowsTheXdgRules) {
   const struct {
@@ -59,7 +57,7 @@ TEST(WindowSettings, ADamagedFileGivesTheDefaultsForWhatIsDamaged) {
   test::TempDirectory dir;
   const auto file = dir.path / "host.json";
   for (const auto& c : cases) {
-    WriteFile(file, c.text);
+    WriteText(file, c.text);
     EXPECT_EQ(LoadWindowSettings(file), c.settings) << c.text;
   }
   EXPECT_EQ(LoadWindowSettings(dir.path / "missing.json"), defaults);
@@ -83,7 +81,7 @@ TEST(WindowSettings, AWriteThatCannotLandLeavesNoTemporaryBehind) {
   const auto file = dir.path / "host.json";
   std::filesystem::create_directories(file / "in the way");
   EXPECT_THROW(SaveWindowSettings(file, {1280, 960, false}), HostError);
-  WriteFile(dir.path / "plain", "a file where the folder should be");
+  WriteText(dir.path / "plain", "a file where the folder should be");
   EXPECT_THROW(SaveWindowSettings(dir.path / "plain/host.json", {}), HostError);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2);
 }

@@ -8,7 +8,6 @@
 #include <csignal>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -17,20 +16,14 @@
 #include "fake_host.h"
 #include "platform/termination.h"
 #include "platform/virtual_pc.h"
+#include "support/file_bytes.h"
 
 namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::ReadText;
+using test::WriteText;
 
 class DosTest : public ::testing::Test {
  protected:
@@ -81,27 +74,27 @@ class DosTest : public ::testing::Test {
 };
 
 TEST_F(DosTest, CreatedFileReplacesTheOldOneOnlyWhenClosed) {
-  WriteFile(directory / "VELKOR#4.CFG", "old");
+  WriteText(directory / "VELKOR#4.CFG", "old");
   const auto created = Create("VELKOR#4.CFG");
   ASSERT_FALSE(created.carry);
   EXPECT_EQ(Write(created.ax, "new settings").ax, 12);
-  EXPECT_EQ(ReadFile(directory / "VELKOR#4.CFG"), "old");
+  EXPECT_EQ(ReadText(directory / "VELKOR#4.CFG"), "old");
   EXPECT_FALSE(Close(created.ax).carry);
-  EXPECT_EQ(ReadFile(directory / "VELKOR#4.CFG"), "new settings");
+  EXPECT_EQ(ReadText(directory / "VELKOR#4.CFG"), "new settings");
   EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
 TEST_F(DosTest, NeverClosedCreateLeavesTheOldFileAndNoTemporary) {
-  WriteFile(directory / "VELKORM1.MOD", "good module");
+  WriteText(directory / "VELKORM1.MOD", "good module");
   const auto created = Create("VELKORM1.MOD");
   Write(created.ax, "half a mod");
   pc.reset();  // the program died before closing
-  EXPECT_EQ(ReadFile(directory / "VELKORM1.MOD"), "good module");
+  EXPECT_EQ(ReadText(directory / "VELKORM1.MOD"), "good module");
   EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
 TEST_F(DosTest, FullDiskGivesAShortWriteAndKeepsTheOldFile) {
-  WriteFile(directory / "VKGFX001.PCX", "old picture");
+  WriteText(directory / "VKGFX001.PCX", "old picture");
   const auto created = Create("VKGFX001.PCX");
   // A file size limit stands in for a full disk: writes past it fail.
   rlimit saved{};
@@ -116,7 +109,7 @@ TEST_F(DosTest, FullDiskGivesAShortWriteAndKeepsTheOldFile) {
   EXPECT_FALSE(written.carry);
   EXPECT_EQ(written.ax, 4096);
   EXPECT_TRUE(Close(created.ax).carry);
-  EXPECT_EQ(ReadFile(directory / "VKGFX001.PCX"), "old picture");
+  EXPECT_EQ(ReadText(directory / "VKGFX001.PCX"), "old picture");
   EXPECT_EQ(EntriesInDirectory(), 1u);
 }
 
@@ -144,7 +137,7 @@ TEST_F(DosTest, RefusesNamesThatAreNotPlainFileNames) {
 }
 
 TEST_F(DosTest, ReadsAndSeeksFromTheEndAndTheCurrentPosition) {
-  WriteFile(directory / "VK#04.EXE", "0123456789");
+  WriteText(directory / "VK#04.EXE", "0123456789");
   const auto opened = Open("vk#04.exe");  // DOS names ignore case
   ASSERT_FALSE(opened.carry);
   const uint16_t handle = opened.ax;
