@@ -54,7 +54,7 @@ x_client() {
       return 0
     fi
     [[ $out == *"open display"* || $out == *"open X server"* || $out == *"no display"* ]] || {
-      printf '%s\n' "$out" >&2
+      [[ -z $out ]] || printf '%s\n' "$out" >&2
       return 1
     }
     sleep 0.1
