@@ -185,14 +185,6 @@ uint32_t VideoCard::WindowBase() const {
   return mode_ == VideoMode::Linear320x200 ? 0 : windowBase_;
 }
 
-uint8_t VideoCard::ReadWindow(uint16_t offset) const {
-  return memory_.Read(WindowBase() + offset);
-}
-
-void VideoCard::WriteWindow(uint16_t offset, uint8_t value) {
-  memory_.Write(WindowBase() + offset, value);
-}
-
 void VideoCard::ReadWindowBlock(uint16_t offset, std::span<uint8_t> out) const {
   memory_.ReadBlock(WindowBase() + offset, out);
 }

@@ -30,10 +30,8 @@ class VideoCard {
   // 3DAh, or 3BAh while Miscellaneous Output selects mono addressing.
   [[nodiscard]] uint16_t InputStatusPort() const;
 
-  // The 64 KB window at A000h, through the current bank.
-  [[nodiscard]] uint8_t ReadWindow(uint16_t offset) const;
-  void WriteWindow(uint16_t offset, uint8_t value);
-  // `offset` + size stays within the window.
+  // The 64 KB window at A000h, through the current bank; `offset` + size
+  // stays within the window.
   void ReadWindowBlock(uint16_t offset, std::span<uint8_t> out) const;
   void WriteWindowBlock(uint16_t offset, std::span<const uint8_t> in);
 

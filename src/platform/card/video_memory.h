@@ -12,10 +12,6 @@ class VideoMemory {
  public:
   explicit VideoMemory(uint32_t bytes) : bytes_(bytes, 0) {}
 
-  [[nodiscard]] uint8_t Read(uint32_t address) const { return address < bytes_.size() ? bytes_[address] : 0; }
-  void Write(uint32_t address, uint8_t value) {
-    if (address < bytes_.size()) bytes_[address] = value;
-  }
   void ReadBlock(uint32_t address, std::span<uint8_t> out) const;
   void WriteBlock(uint32_t address, std::span<const uint8_t> in);
   void Clear();
