@@ -16,17 +16,18 @@ const readTrace = (file) =>
       return { us: Number(us), kind, rest };
     });
 const isInput = (e) => e.kind === 'move' || e.kind === 'down' || e.kind === 'key';
-const isSplash = (e) => e.kind === 'frame' && e.rest[0] === '640x480' && e.rest[2] === 'lit';
+const isSplash = (e) => e.kind === 'frame' && e.rest[0] === '640x480' && e.rest[3] === 'lit';
 
 // Milliseconds from `trigger` to the first frame showing what the screen
-// settled on before the next input.
-function response(trace, trigger) {
+// settled on before the next input: the whole frame, or (field 2) only its
+// palette, which is when a fade has ended.
+function response(trace, trigger, field = 1) {
   const after = trace.filter((e) => e.us >= trigger.us);
   const next = after.find((e) => e !== trigger && e.us > trigger.us && isInput(e));
   const frames = after.filter((e) => e.kind === 'frame' && (!next || e.us < next.us));
   if (frames.length === 0) return NaN;
-  const settled = frames[frames.length - 1].rest[1];
-  return (frames.find((e) => e.rest[1] === settled).us - trigger.us) / 1000;
+  const settled = frames[frames.length - 1].rest[field];
+  return (frames.find((e) => e.rest[field] === settled).us - trigger.us) / 1000;
 }
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -52,7 +53,9 @@ const fades = readFileSync(fadesHeader, 'utf8');
 const constant = (name) => Number(fades.match(new RegExp(`${name} = ([0-9']+)`))[1].replaceAll("'", ''));
 const fadeMs = (2 * constant('kFadeSteps') * constant('kFadeStepPauseUs')) / 1000;
 const titleClick = between('title', 'idle').find((e) => e.kind === 'down');
-const titleMs = response(trace, titleClick);
+// Faded in: the menu's palette is on; the pointer comes after the music has
+// started.
+const titleMs = response(trace, titleClick, 2);
 
 // A page turns on the release of its button, an article opens on the press.
 const pageTurns = between('storm', 'articles').filter((e) => e.kind === 'up').map((e) => response(trace, e));

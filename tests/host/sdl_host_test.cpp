@@ -189,7 +189,9 @@ TEST(SdlHostTrace, LogsInputAndEachPresentedFrameInTimeOrder) {
   }
   EXPECT_TRUE(lines[5].second.ends_with(" dark"));
   EXPECT_TRUE(lines[6].second.ends_with(" lit"));
-  EXPECT_NE(lines[5].second.substr(14, 16), lines[6].second.substr(14, 16));  // the hashes
+  // Both hashes change with the palette.
+  EXPECT_NE(lines[5].second.substr(14, 33), lines[6].second.substr(14, 33));
+  EXPECT_NE(lines[5].second.substr(31, 16), lines[6].second.substr(31, 16));
 }
 
 TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {

@@ -9,14 +9,31 @@
 
 namespace vk::host {
 
-uint64_t FrameHash(const platform::Frame& frame) {
-  constexpr uint64_t kOffsetBasis = 14695981039346656037ull;
-  constexpr uint64_t kPrime = 1099511628211ull;
-  uint64_t hash = kOffsetBasis;
-  const auto mix = [&hash](uint8_t byte) { hash = (hash ^ byte) * kPrime; };
-  for (const uint8_t pixel : frame.pixels) mix(pixel);
-  for (const uint8_t component : frame.palette) mix(component);
+namespace {
+
+constexpr uint64_t kOffsetBasis = 14695981039346656037ull;
+constexpr uint64_t kPrime = 1099511628211ull;
+
+template <typename Bytes>
+uint64_t Fnv1a(const Bytes& bytes, uint64_t hash = kOffsetBasis) {
+  for (const uint8_t byte : bytes) hash = (hash ^ byte) * kPrime;
   return hash;
+}
+
+std::string Hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+uint64_t FrameHash(const platform::Frame& frame) {
+  return Fnv1a(frame.palette, Fnv1a(frame.pixels));
+}
+
+uint64_t PaletteHash(const platform::Frame& frame) {
+  return Fnv1a(frame.palette);
 }
 
 bool FrameLit(const platform::Frame& frame) {
@@ -49,9 +66,8 @@ void FrameTrace::Event(std::string_view what) {
 }
 
 void FrameTrace::Frame(uint64_t presentedUs, const platform::Frame& frame) {
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(frame)));
-  Line(presentedUs, "frame " + std::to_string(frame.width) + 'x' + std::to_string(frame.height) + ' ' + hash +
+  Line(presentedUs, "frame " + std::to_string(frame.width) + 'x' + std::to_string(frame.height) + ' ' +
+                        Hex(FrameHash(frame)) + ' ' + Hex(PaletteHash(frame)) +
                         (FrameLit(frame) ? " lit" : " dark"));
 }
 

@@ -9,9 +9,10 @@
 //   T move X Y                the pointer, in logical pixels
 //   T down left|right         a mouse button pressed; `up` released
 //   T key SCANCODE            a key pressed (SDL's scancode)
-//   T frame WxH HASH lit|dark a frame presented: the mode's size, its pixels
-//                             and palette hashed; dark when no pixel has
-//                             any colour
+//   T frame WxH HASH PALETTE lit|dark
+//                             a frame presented: the mode's size, its pixels
+//                             and palette hashed, its palette alone hashed;
+//                             dark when no pixel has any colour
 //   T underruns N             the audio underruns so far, when it grew
 //   T end underruns N         the host ends
 //
@@ -27,8 +28,10 @@
 
 namespace vk::host {
 
-// The frame's pixels and palette in one 64-bit FNV-1a hash.
+// The frame's pixels and palette in one 64-bit FNV-1a hash, and the palette
+// alone.
 [[nodiscard]] uint64_t FrameHash(const platform::Frame& frame);
+[[nodiscard]] uint64_t PaletteHash(const platform::Frame& frame);
 // Whether any pixel shows a colour other than black.
 [[nodiscard]] bool FrameLit(const platform::Frame& frame);
 
