@@ -40,6 +40,8 @@ whole="640x480+0+0"
 menu="312x16+152+80 248x320+32+96"
 above="640x420+0+0"
 park=(620 470)
+# A text screen: the whole of it, 640 x 400 stretched to the window's 480 lines.
+text="stretched"
 
 # xdotool's names for the script's keys.
 declare -A keysyms=([esc]=Escape [enter]=Return)
@@ -117,11 +119,15 @@ declare -A regions
 journey() {
   # First run: music wanted, a Sound Blaster Pro at 220h, IRQ 5, 44,100 Hz;
   # Esc in the chipset menu takes VESA.
+  check question "$text" 30
   key i 60
+  check devices "$text" 10
   key 6
   key 2
   key 1
+  check rates "$text" 10
   key c 60
+  check chipsets "$text" 10
   key esc 30
   check splash "$whole" 60
   click 320 240 left 30 30
@@ -212,6 +218,14 @@ shows() {
   find_window || return 1
   x_client /usr/bin/import -window root window/shot.png >/dev/null || return 1
   local region
+  if [[ ${regions[$1]} == "$text" ]]; then
+    /usr/bin/convert window/shot.png -crop "640x480+$X+$Y" +repage window/got.png
+    /usr/bin/convert "headless/$1.png" -sample '640x480!' window/want.png
+    local differing
+    differing=$(/usr/bin/compare -metric AE window/got.png window/want.png null: 2>&1) || true
+    [[ $differing == 0 ]]
+    return
+  fi
   for region in ${regions[$1]}; do
     local size=${region%%+*} offset=${region#*+}
     local x=${offset%+*} y=${offset#*+}
