@@ -106,5 +106,7 @@ status=0
 wait "$magazine" || status=$?
 forget "$magazine"
 ((status == 0)) || fail "the run ended with $status"
+# Zero underruns count only when the music played.
+[[ -s $work/audio.raw ]] || fail "the run played no sound"
 
 node "$here/trace_report.mjs" "$work" "$peak_kb" "$root/src/display/fades.h"
