@@ -7,10 +7,14 @@ namespace vk::display {
 void Fades::FadeOut() {
   fadePalette_ = program_.palettes.workingPalette;
   for (int step = 0; step < kFadeSteps; ++step) {
+    bool changed = false;
     for (uint8_t& value : fadePalette_) {
-      if (value != 0) --value;
+      if (value != 0) {
+        --value;
+        changed = true;
+      }
     }
-    WriteStep();
+    WriteStep(changed);
   }
 }
 
@@ -18,15 +22,19 @@ void Fades::FadeIn() {
   const Palette& target = program_.palettes.workingPalette;
   fadePalette_.fill(0);
   for (int step = 0; step < kFadeSteps; ++step) {
+    bool changed = false;
     for (size_t i = 0; i < kPaletteBytes; ++i) {
-      if (fadePalette_[i] < target[i]) ++fadePalette_[i];
+      if (fadePalette_[i] < target[i]) {
+        ++fadePalette_[i];
+        changed = true;
+      }
     }
-    WriteStep();
+    WriteStep(changed);
   }
 }
 
 // One index write and three data writes per entry, as the fade steps them.
-void Fades::WriteStep() {
+void Fades::WriteStep(bool changed) {
   platform::Pc& pc = program_.pc;
   for (size_t entry = 0; entry < kPaletteBytes / 3; ++entry) {
     pc.Out8(kDacWriteIndex, static_cast<uint8_t>(entry));
@@ -34,7 +42,7 @@ void Fades::WriteStep() {
     pc.Out8(kDacData, fadePalette_[entry * 3 + 1]);
     pc.Out8(kDacData, fadePalette_[entry * 3 + 2]);
   }
-  pc.Pause(kFadeStepPauseUs);
+  if (changed) pc.Pause(kFadeStepPauseUs);
 }
 
 }  // namespace vk::display

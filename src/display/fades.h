@@ -15,7 +15,9 @@ namespace vk::display {
 inline constexpr int kFadeSteps = 64;
 // The original waited a few turns of an empty loop after every entry; one
 // pause after each step's 256 entries stands in for them, so that a whole
-// fade lasts about 0.7 s.
+// fade lasts about 0.7 s. A step that changes no value is written without
+// the pause: nothing on screen would show it, and a fade from black (as
+// before the first picture) then costs no time.
 inline constexpr uint32_t kFadeStepPauseUs = 11'000;
 
 class Fades {
@@ -30,7 +32,7 @@ class Fades {
   [[nodiscard]] const Palette& FadePalette() const { return fadePalette_; }
 
  private:
-  void WriteStep();
+  void WriteStep(bool changed);
 
   Program& program_;
   Palette fadePalette_{};

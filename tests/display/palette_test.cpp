@@ -52,7 +52,8 @@ TEST(FadeIn, StepsEachEntryUpFromBlackToTheWorkingPalette) {
   for (int step = 42; step <= kFadeSteps; ++step) EXPECT_EQ(StepValues(m.pc, step, 1), (V{0x2A, 0x00, 0x15}));
   EXPECT_EQ(m.Dac(), program.palettes.workingPalette);
   EXPECT_EQ(program.fades.FadePalette(), program.palettes.workingPalette);
-  EXPECT_EQ(m.pc.pausedUs, uint64_t{kFadeSteps} * kFadeStepPauseUs);
+  // Entry 0's red of 3Fh is reached in step 63; the last step changes nothing and passes at once.
+  EXPECT_EQ(m.pc.pausedUs, uint64_t{kFadeSteps - 1} * kFadeStepPauseUs);
 }
 
 TEST(FadeOut, EndsBlackWithTheWorkingPaletteKept) {
@@ -72,6 +73,7 @@ TEST(FadeOut, EndsBlackWithTheWorkingPaletteKept) {
   EXPECT_EQ(m.Dac(), black);
   EXPECT_EQ(program.fades.FadePalette(), black);
   EXPECT_EQ(program.palettes.workingPalette, start);
+  EXPECT_EQ(m.pc.pausedUs, uint64_t{kFadeSteps - 1} * kFadeStepPauseUs);
 }
 
 TEST(FadeOut, FromBlackWritesZerosInEveryStep) {
@@ -85,6 +87,7 @@ TEST(FadeOut, FromBlackWritesZerosInEveryStep) {
       ASSERT_EQ(write.value, 0);
     }
   }
+  EXPECT_EQ(m.pc.pausedUs, 0u) << "a fade that shows nothing takes no time";
 }
 
 TEST(DacPalette, LoadsAndReadsAllEntriesFromIndexZero) {
