@@ -15,10 +15,12 @@ constexpr size_t kFillChunkBytes = 4096;
 }  // namespace
 
 void Banks::SwitchBank(uint8_t bank) {
+  screenCleared_ = false;
   display::SwitchBank(program_.pc, chipsetId_, bank);
 }
 
 void Banks::SelectBank(uint8_t bank) {
+  screenCleared_ = false;
   if (bank == currentBank_) return;
   currentBank_ = bank;
   SwitchBank(bank);

@@ -61,6 +61,10 @@ class Banks {
   void SelectBank(uint8_t bank);
   void InvalidateBank() { currentBank_ = kNoBankCached; }
   [[nodiscard]] uint8_t CurrentBank() const { return currentBank_; }
+  // A mode set leaves video memory all zeros; every access to it selects or
+  // switches a bank first, and that ends it.
+  void MarkScreenCleared() { screenCleared_ = true; }
+  [[nodiscard]] bool ScreenCleared() const { return screenCleared_; }
 
   // One byte at `offset` of `bank`, through SelectBank; dropped beyond the
   // video memory.
@@ -78,6 +82,7 @@ class Banks {
   uint8_t chipsetId_ = 0;
   ModeWords modeWords_;
   uint8_t currentBank_ = 0;
+  bool screenCleared_ = false;
 };
 
 }  // namespace vk::display

@@ -33,6 +33,11 @@ void Fades::FadeIn() {
   }
 }
 
+bool Fades::Unseen() const {
+  const Palette& palette = program_.palettes.workingPalette;
+  return program_.banks.ScreenCleared() && palette[0] == 0 && palette[1] == 0 && palette[2] == 0;
+}
+
 // One index write and three data writes per entry, as the fade steps them.
 void Fades::WriteStep(bool changed) {
   platform::Pc& pc = program_.pc;
@@ -42,7 +47,7 @@ void Fades::WriteStep(bool changed) {
     pc.Out8(kDacData, fadePalette_[entry * 3 + 1]);
     pc.Out8(kDacData, fadePalette_[entry * 3 + 2]);
   }
-  if (changed) pc.Pause(kFadeStepPauseUs);
+  if (changed && !Unseen()) pc.Pause(kFadeStepPauseUs);
 }
 
 }  // namespace vk::display

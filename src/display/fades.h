@@ -15,9 +15,10 @@ namespace vk::display {
 inline constexpr int kFadeSteps = 64;
 // The original waited a few turns of an empty loop after every entry; one
 // pause after each step's 256 entries stands in for them, so that a whole
-// fade lasts about 0.7 s. A step that changes no value is written without
-// the pause: nothing on screen would show it, and a fade from black (as
-// before the first picture) then costs no time.
+// fade lasts about 0.7 s. A step that nothing on screen can show is written
+// without the pause: one that changes no value, or any step over a screen
+// the mode set left cleared while entry 0 stays black (the fade before the
+// first picture).
 inline constexpr uint32_t kFadeStepPauseUs = 11'000;
 
 class Fades {
@@ -32,6 +33,9 @@ class Fades {
   [[nodiscard]] const Palette& FadePalette() const { return fadePalette_; }
 
  private:
+  // Every pixel of a cleared screen shows entry 0, which a fade towards or
+  // from a black entry 0 never lights.
+  [[nodiscard]] bool Unseen() const;
   void WriteStep(bool changed);
 
   Program& program_;

@@ -47,6 +47,7 @@ void VideoMode::SetVideoMode(uint8_t resolution) {
     }
   }
   program_.pc.VideoBios(r);
+  program_.banks.MarkScreenCleared();
 }
 
 void VideoMode::SetBiosMode(uint8_t mode) {

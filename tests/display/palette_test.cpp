@@ -90,6 +90,33 @@ TEST(FadeOut, FromBlackWritesZerosInEveryStep) {
   EXPECT_EQ(m.pc.pausedUs, 0u) << "a fade that shows nothing takes no time";
 }
 
+TEST(FadeOut, OverTheScreenTheModeSetClearedPassesAtOnceWhileEntryZeroIsBlack) {
+  struct Case {
+    const char* name;
+    bool drawFirst;
+    uint8_t entryZeroRed;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"cleared, entry 0 black", false, 0x00, false},
+      {"a pixel drawn", true, 0x00, true},
+      {"entry 0 lit", false, 0x10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramMachine m;
+    Program& program = m.Start();
+    program.videoMode.SetVideoMode(display::kResolution640x480);
+    if (c.drawFirst) program.banks.WriteByte(0, 0, 1);
+    program.palettes.UseMenuPalette();
+    program.palettes.workingPalette[0] = c.entryZeroRed;
+    m.pc.Clear();
+    program.fades.FadeOut();
+    EXPECT_EQ(m.pc.WritesTo(kDacData).size(), kFadeSteps * kPaletteBytes) << "every step is still written";
+    EXPECT_EQ(m.pc.pausedUs > 0, c.paused);
+  }
+}
+
 TEST(DacPalette, LoadsAndReadsAllEntriesFromIndexZero) {
   ProgramMachine m;
   Program& program = m.Start();

@@ -31,6 +31,7 @@ TEST(CloseDown, AWindowClosedDuringTheFadeEndsTheWayOutWithItsOwnCode) {
     test::ProgramMachine m;
     Program& program = m.Start();
     program.videoMode.SetVideoMode(display::kResolution640x480);
+    program.banks.WriteByte(0, 0, 1);  // something on screen, so the fade is seen
     m.messages.str("");
     int quits = 0;
     m.host.onIdle = [&] {
