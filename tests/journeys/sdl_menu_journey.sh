@@ -73,13 +73,7 @@ shows() {
   x_client /usr/bin/import -window root window/shot.png >/dev/null || return 1
   local region
   for region in ${regions[$1]}; do
-    local size=${region%%+*} offset=${region#*+}
-    local x=${offset%+*} y=${offset#*+}
-    /usr/bin/convert window/shot.png -crop "${size}+$((X + x))+$((Y + y))" +repage window/got.png
-    /usr/bin/convert "headless/$1.png" -crop "${size}+${x}+${y}" +repage window/want.png
-    local differing
-    differing=$(/usr/bin/compare -metric AE window/got.png window/want.png null: 2>&1) || true
-    [[ $differing == 0 ]] || return 1
+    region_matches window/shot.png "headless/$1.png" "$region" || return 1
   done
 }
 # A press held long enough for the opening picture, which looks at the

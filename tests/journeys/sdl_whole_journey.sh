@@ -221,19 +221,11 @@ shows() {
   if [[ ${regions[$1]} == "$text" ]]; then
     /usr/bin/convert window/shot.png -crop "640x480+$X+$Y" +repage window/got.png
     /usr/bin/convert "headless/$1.png" -sample '640x480!' window/want.png
-    local differing
-    differing=$(/usr/bin/compare -metric AE window/got.png window/want.png null: 2>&1) || true
-    [[ $differing == 0 ]]
+    same_pixels window/got.png window/want.png
     return
   fi
   for region in ${regions[$1]}; do
-    local size=${region%%+*} offset=${region#*+}
-    local x=${offset%+*} y=${offset#*+}
-    /usr/bin/convert window/shot.png -crop "${size}+$((X + x))+$((Y + y))" +repage window/got.png
-    /usr/bin/convert "headless/$1.png" -crop "${size}+${x}+${y}" +repage window/want.png
-    local differing
-    differing=$(/usr/bin/compare -metric AE window/got.png window/want.png null: 2>&1) || true
-    [[ $differing == 0 ]] || return 1
+    region_matches window/shot.png "headless/$1.png" "$region" || return 1
   done
 }
 # The loudest sample of capture NAME from byte FROM on (16-bit samples).

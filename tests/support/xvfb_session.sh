@@ -8,6 +8,10 @@
 #                               sets window_pid and what find_window sets
 #   find_window                 window, and its X, Y, WIDTH, HEIGHT
 #   forget PID                  a child that has been waited for
+#   same_pixels A B             whether two pictures are equal pixel for pixel
+#   region_matches SHOT WANT WxH+x+y   whether that region of the 640 x 480
+#                               screen WANT shows in the window of SHOT, whose
+#                               client area starts at X, Y
 # Every child it starts is ended when the script exits.
 #
 # This Xvfb now and then refuses a connection that follows another closely
@@ -78,6 +82,21 @@ find_window() {
   found=$(x_client xdotool search --name '^VELKOR DISK NEWS#04$' | head -n1) && [[ -n $found ]] &&
     geometry=$(x_client xdotool getwindowgeometry --shell "$found" 2>/dev/null) && eval "$geometry" &&
     window=$found
+}
+
+same_pixels() {
+  local differing
+  differing=$(/usr/bin/compare -metric AE "$1" "$2" null: 2>&1) || true
+  [[ $differing == 0 ]]
+}
+
+region_matches() {
+  local size=${3%%+*} offset=${3#*+}
+  local x=${offset%+*} y=${offset#*+} dir
+  dir=$(dirname "$1")
+  /usr/bin/convert "$1" -crop "${size}+$((X + x))+$((Y + y))" +repage "$dir/got.png"
+  /usr/bin/convert "$2" -crop "${size}+${x}+${y}" +repage "$dir/want.png"
+  same_pixels "$dir/got.png" "$dir/want.png"
 }
 
 window_up_or_gone() { find_window || ! kill -0 "$window_pid" 2>/dev/null; }
