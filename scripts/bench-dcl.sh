@@ -13,7 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VK_BENCH_BUILD_DIR:-$root/build-bench}"
 seconds="${1:-1}"
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target dcl_bench >/dev/null
 

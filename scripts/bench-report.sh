@@ -12,7 +12,7 @@ build="${VK_BENCH_BUILD_DIR:-$root/build-bench}"
 idle_seconds="${1:-10}"
 out="$build/report"
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
   -DVK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target dcl_bench vk_issue_folder >/dev/null

@@ -13,6 +13,7 @@ build="${VK_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 
 build_fuzzers() {
+  bash "$root/scripts/install-deps.sh" fuzz
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVK_FUZZ=ON -DVK_BUILD_TESTS=OFF -DVK_BUILD_BENCHMARKS=OFF -DVK_WERROR="${VK_WERROR:-OFF}" >/dev/null
   cmake --build "$build" --target "$@"
