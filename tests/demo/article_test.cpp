@@ -155,9 +155,7 @@ TEST_F(DemoArticles, EveryInlinePictureIsShownOnTheScreen) {
     if (at.x + size.width > kScreenWidth) pastTheRightEdge.push_back(where + " x " + std::to_string(at.x));
   }
   for (size_t record = 0; record < shown.size(); ++record) EXPECT_TRUE(shown[record]) << "record " << record;
-  // One picture runs on into the next screen lines, as the program allows.
-  ASSERT_EQ(pastTheRightEdge.size(), 1u);
-  EXPECT_NE(pastTheRightEdge[0].find(" x 392"), std::string::npos) << pastTheRightEdge[0];
+  EXPECT_TRUE(pastTheRightEdge.empty()) << pastTheRightEdge[0];
 }
 
 TEST_F(DemoArticles, UseEveryPlacementOfTheRule) {

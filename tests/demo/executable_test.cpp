@@ -1,25 +1,49 @@
 // The built "VK#04.EXE" as the issue tool lists it: every piece of the issue
-// is there and unpacks to what was built.
+// is there and unpacks to what was built; and the issue builds quietly.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
 
-std::string RunList() {
-  const std::string command =
-      std::string("'") + VK_ISSUE_TOOL + "' list --json '" + VK_DEMO_FOLDER + "/VK#04.EXE'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
+namespace fs = std::filesystem;
+
+struct Output {
+  int status = -1;
+  std::string text;  // standard output and standard error
+};
+
+Output RunShell(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  Output output;
   char buffer[4096];
   size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, n);
-  return out;
+  while (pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.text.append(buffer, n);
+  if (pipe != nullptr) output.status = pclose(pipe);
+  return output;
+}
+
+std::string RunList() {
+  return RunShell(std::string("'") + VK_ISSUE_TOOL + "' list --json '" + VK_DEMO_FOLDER + "/VK#04.EXE'").text;
+}
+
+// The one article that ends early on purpose says so in the manifest.
+TEST(DemoExecutable, TheIssueBuildsWithoutAWarning) {
+  const fs::path out = fs::temp_directory_path() / ("vk-demo-build-" + std::to_string(getpid()));
+  const Output build =
+      RunShell(std::string("'") + VK_ISSUE_TOOL + "' build --manifest '" + VK_DEMO_ISSUE_DIR +
+               "/manifest.json' --search '" + VK_DEMO_ISSUE_DIR + "' --search '" + VK_DEMO_ART_DIR +
+               "' --search '" + VK_DEMO_MUSIC_CONTENT + "' --out '" + out.string() + "'");
+  fs::remove_all(out);
+  EXPECT_EQ(build.status, 0) << build.text;
+  EXPECT_EQ(build.text.find("warning"), std::string::npos) << build.text;
 }
 
 TEST(DemoExecutable, ListsEveryPieceOfTheIssue) {

@@ -12,6 +12,7 @@ struct Layout {
   std::string markup;
   uint16_t base;
   std::vector<std::string> warnings;  // each the start of one, in order
+  bool endsEarly = false;             // as the manifest's article row says
 };
 
 // Records: 0 is 200 x 20, 1 is 10 x 100, 2 is 601 x 10.
@@ -36,13 +37,18 @@ const Layout kLayouts[] = {
     {"one\n{00}two\nthree{1A}\nnever{FF}\n",
      0,
      {"a.txt:2: the byte 00h ends the line", "a.txt:4: the byte 1Ah ends the article"}},
+    // An end the manifest marks as meant is no warning; one it marks but
+    // the text lacks is.
+    {"one\n{00}two\nthree{FF}\n", 0, {"a.txt:2: the byte 00h ends the line"}, true},
+    {"one\ntwo\n", 0, {"a.txt: \"endsEarly\" is set, but no FFh or 1Ah ends the article"}, true},
 };
 
 TEST(ArticleLayout, WarnsOfWhatTheViewerShowsOddly) {
   for (const Layout& c : kLayouts) {
     SCOPED_TRACE(c.markup);
     const std::vector<uint8_t> text = EncodeMarkup(c.markup, "a.txt", TextShape::kLines);
-    const std::vector<std::string> warnings = ArticleLayoutWarnings(text, "a.txt", c.base, kPictures);
+    const std::vector<std::string> warnings =
+        ArticleLayoutWarnings(text, "a.txt", c.base, kPictures, c.endsEarly);
     ASSERT_EQ(warnings.size(), c.warnings.size()) << (warnings.empty() ? "" : warnings[0]);
     for (size_t i = 0; i < warnings.size(); ++i)
       EXPECT_EQ(warnings[i].rfind(c.warnings[i], 0), 0u) << warnings[i];

@@ -228,6 +228,20 @@ TEST(FixtureIssue, ModulesAndFilesPassThroughUnchanged) {
   EXPECT_EQ(count, 4);
 }
 
+// Its one oddity: a picture on a line of 76 bytes, at x 632, runs past the
+// right edge into the next screen lines.
+TEST(FixtureIssue, TheBuildWarnsOfThePictureThatRunsPastTheRightEdge) {
+  const test::TempFolder folder;
+  const test::RunResult build = test::Run(
+      {VK_ISSUE_TOOL, "build", "--manifest", (fs::path(VK_FIXTURE_SOURCE) / "manifest.json").string(),
+       "--search", VK_FIXTURE_SOURCE, "--search", VK_FIXTURE_GENERATED, "--out", folder.path().string()});
+  ASSERT_EQ(build.exitCode, 0) << build.err;
+  EXPECT_EQ(
+      build.err,
+      "vkissue: warning: articles/masik.txt:2: inline picture 2 at x 632 is 10 pixels wide: its rows run "
+      "on into the next screen lines\n");
+}
+
 TEST(FixtureIssue, TheFolderRunsTheProgramWithItsTables) {
   const test::RunResult run = test::Run({kExecutable.string()}, VK_FIXTURE_FOLDER);
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -30,7 +30,7 @@ TEST(Manifest, ParsesEveryRowKindAndRoundTripsThroughItsJson) {
       R"({"kind": "rule"})",
       R"({"kind": "heading", "text": "{h}H{/h}"})",
       R"({"kind": "text", "text": "{E5}"})",
-      R"({"kind": "article", "title": "T", "author": "A", "content": "a/t.txt", "pictures": ["p.png"], "pictureBase": 3})",
+      R"({"kind": "article", "title": "T", "author": "A", "content": "a/t.txt", "pictures": ["p.png"], "pictureBase": 3, "endsEarly": true})",
       R"({"kind": "picture", "title": "P", "content": "p/p.png", "pcxLength": "short-last-block"})",
       R"({"kind": "file", "title": "F.TXT", "content": "f.txt"})",
   };
@@ -46,6 +46,7 @@ TEST(Manifest, ParsesEveryRowKindAndRoundTripsThroughItsJson) {
   EXPECT_EQ(article.kind, RowKind::kArticle);
   EXPECT_EQ(article.pictures, std::vector<std::string>{"p.png"});
   EXPECT_EQ(article.pictureBase, 3);
+  EXPECT_TRUE(article.endsEarly);
 }
 
 struct BrokenRow {
@@ -62,6 +63,8 @@ const BrokenRow kBrokenRows[] = {
     {R"({"kind": "article", "title": "T", "content": "/etc/x"})", "relative path"},
     {R"({"kind": "article", "title": "T", "content": "x", "pictureBase": 70000})", "pictureBase"},
     {R"({"kind": "article", "title": "T", "content": "x", "pictures": "p.png"})", "pictures"},
+    {R"({"kind": "article", "title": "T", "content": "x", "endsEarly": 1})", "endsEarly"},
+    {R"({"kind": "picture", "title": "T", "content": "x", "endsEarly": true})", "unknown member"},
     {R"({"kind": "picture", "title": "T", "content": "x", "pcxLength": "long"})", "pcxLength"},
     {R"({"kind": "file", "title": "F.TXT", "author": "A", "content": "x"})", "no author"},
     {R"({"kind": "blank", "colour": 3})", "unknown member \"colour\""},

@@ -29,7 +29,7 @@ constexpr int kButtonRowTop = 425;
 
 // Menu rows (page, row) of the articles the journey reads.
 constexpr int kGlossaryRow = 30;  // page 1: 501 lines
-constexpr int kColumnsRow = 26;   // page 1: a picture at x 392 on its fourth line
+constexpr int kColumnsRow = 26;   // page 1: a banner beside its fourth to eighth lines
 constexpr int kPicturesRow = 8;   // page 2
 constexpr int kCensoredRow = 12;  // page 3: FFh bytes from line 23 on
 
@@ -202,34 +202,24 @@ TEST_F(DemoReading, TheArticleWithFfBytesShowsItsFirstTwentyTwoLines) {
   for (int row = 7; row < 26; ++row) EXPECT_FALSE(RowHasText(second, row)) << row;
 }
 
-TEST_F(DemoReading, ThePictureAt392RunsOnIntoTheNextLinesUnderTheTextBelowIt) {
+TEST_F(DemoReading, TheColumnsBannerStandsWholeBesideTheSectionList) {
   const auto picture = issue::LoadMenuPalettePicture(fs::path(VK_DEMO_ART_DIR) / "inline" / "inline07.png",
                                                      issue::Transparency::kIndexZero);
   const auto background = issue::LoadMenuPalettePicture(
       fs::path(VK_DEMO_ART_DIR) / "pictures" / "background.png", issue::Transparency::kNone);
-  ASSERT_GT(392 + picture.width, 640) << "the picture no longer reaches past the edge";
+  constexpr int kLeft = 336;  // the fourth line is 39 bytes long
+  constexpr int kTop = 9 * 16;
+  ASSERT_LE(kLeft + picture.width, 640);
   const auto& page = Shot("columns_1");
-  const int top = 9 * 16;  // the fourth line's row
-  int shown = 0, lit = 0;
   for (int r = 0; r < picture.height; ++r) {
     for (int k = 0; k < picture.width; ++k) {
-      const int linear = (top + r) * 640 + 392 + k;
-      const int x = linear % 640, y = linear / 640;
+      const int x = kLeft + k, y = kTop + r;
       const uint8_t index = picture.pixels[static_cast<size_t>(r * picture.width + k)];
-      const uint32_t seen = Pixel(page, x, y);
-      const bool text = seen == Rgb(kTextColour) || seen == Rgb(kHeadingColour);
-      if (index == 0) {
-        EXPECT_TRUE(text || seen == Rgb(background.pixels[static_cast<size_t>(y * 640 + x)]))
-            << x << "," << y;
-      } else {
-        ++lit;
-        shown += seen == Rgb(index);
-        // Lines below the picture's own are drawn over it.
-        EXPECT_TRUE(seen == Rgb(index) || (text && y >= top + 16)) << x << "," << y;
-      }
+      const uint32_t want =
+          index != 0 ? Rgb(index) : Rgb(background.pixels[static_cast<size_t>(y * 640 + x)]);
+      ASSERT_EQ(Pixel(page, x, y), want) << x << "," << y;
     }
   }
-  EXPECT_GT(shown, lit * 3 / 4);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ constexpr int kScreenHeight = 480;
 }  // namespace
 
 std::vector<std::string> ArticleLayoutWarnings(std::span<const uint8_t> text, const std::string& file,
-                                               uint16_t base, std::span<const PictureSize> pictures) {
+                                               uint16_t base, std::span<const PictureSize> pictures,
+                                               bool endsEarly) {
   std::vector<std::string> warnings;
   size_t line = 0;  // from 0, as the viewer counts them into pages
   auto warn = [&](const std::string& what) {
@@ -61,14 +62,17 @@ std::vector<std::string> ArticleLayoutWarnings(std::span<const uint8_t> text, co
     }
     if (end == text.size()) break;
     if (text[end] == kEndMark || text[end] == kEndOfText) {
-      warn(std::string("the byte ") + (text[end] == kEndMark ? "FFh" : "1Ah") +
-           " ends the article for the viewer; what follows is never shown");
-      break;
+      if (!endsEarly) {
+        warn(std::string("the byte ") + (text[end] == kEndMark ? "FFh" : "1Ah") +
+             " ends the article for the viewer; what follows is never shown");
+      }
+      return warnings;
     }
     if (text[end] == 0) warn("the byte 00h ends the line for the viewer, and the byte after it is skipped");
     start = end + 2;
     ++line;
   }
+  if (endsEarly) warnings.push_back(file + ": \"endsEarly\" is set, but no FFh or 1Ah ends the article");
   return warnings;
 }
 

@@ -17,8 +17,11 @@ struct PictureSize {
 };
 
 // `pictures` is the InlinePictureTable's pictures in record order; `base`
-// the article's PictureBase. Each warning starts with "file:line: ".
+// the article's PictureBase. With `endsEarly` an FFh or 1Ah that ends the
+// text is meant, and its absence is the warning ("file: "). Every other
+// warning starts with "file:line: ".
 std::vector<std::string> ArticleLayoutWarnings(std::span<const uint8_t> text, const std::string& file,
-                                               uint16_t base, std::span<const PictureSize> pictures);
+                                               uint16_t base, std::span<const PictureSize> pictures,
+                                               bool endsEarly = false);
 
 }  // namespace vk::issue

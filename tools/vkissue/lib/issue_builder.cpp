@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "vkissue/lib/article_layout.h"
@@ -271,8 +272,14 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
 
   std::vector<PictureSize> pictureSizes;
   std::map<uint32_t, uint16_t> articleBases;
-  for (const MenuItem& item : layout.menu) {
-    if (item.kind == MenuKind::kArticle) articleBases[item.piece] = item.pictureBase;
+  std::set<uint32_t> endingEarly;
+  for (size_t i = 0; i < kMenuItems; ++i) {
+    const MenuItem& item = layout.menu[i];
+    if (item.kind != MenuKind::kArticle) continue;
+    articleBases[item.piece] = item.pictureBase;
+    if (manifest.pages[i / data::kMenuEntriesPerPage][i % data::kMenuEntriesPerPage].endsEarly) {
+      endingEarly.insert(item.piece);
+    }
   }
   for (const Piece& piece : layout.pieces) {
     if (piece.kind == PieceKind::kInlinePicture) {
@@ -283,7 +290,8 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
   for (const Piece& piece : layout.pieces) {
     if (piece.kind != PieceKind::kArticle) continue;
     const std::vector<std::string> warnings =
-        ArticleLayoutWarnings(piece.content, piece.name, articleBases.at(piece.offset), pictureSizes);
+        ArticleLayoutWarnings(piece.content, piece.name, articleBases.at(piece.offset), pictureSizes,
+                              endingEarly.contains(piece.offset));
     built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
   }
 

@@ -128,6 +128,10 @@ ManifestRow ParseRow(const Json& value, std::string_view file, const std::string
       }
       row.pictureBase = base->get<int>();
     }
+    if (const Json* early = fields.Member("endsEarly")) {
+      if (!early->is_boolean()) Fail(file, where, "\"endsEarly\" must be true or false");
+      row.endsEarly = early->get<bool>();
+    }
   }
   if (row.kind == RowKind::kPicture) {
     if (const Json* length = fields.Member("pcxLength")) {
@@ -224,6 +228,7 @@ std::string ManifestToJson(const Manifest& manifest) {
       }
       if (!row.pictures.empty()) entry["pictures"] = row.pictures;
       if (row.pictureBase) entry["pictureBase"] = *row.pictureBase;
+      if (row.endsEarly) entry["endsEarly"] = true;
       if (row.pcxLength == PcxLength::kMultipleOf4096) entry["pcxLength"] = "multiple-of-4096";
       if (row.pcxLength == PcxLength::kShortLastBlock) entry["pcxLength"] = "short-last-block";
       rows.push_back(entry);

@@ -32,6 +32,7 @@ struct ManifestRow {
   std::string content;
   std::vector<std::string> pictures;  // article rows: inline pictures, in letter order
   std::optional<int> pictureBase;     // article rows: overrides the article's own base
+  bool endsEarly = false;             // article rows: an FFh or 1Ah ends the text on purpose
   PcxLength pcxLength = PcxLength::kNatural;
 };
 
