@@ -102,7 +102,7 @@ PalettedImage PaintClosing(const Font& font) {
 
   ScreenText text(font);
   const std::string_view until = "a következő számig:";
-  const std::string_view issue = "VELKOR DISK NEWS#04";
+  const std::string_view issue = "VELKOR DISK NEWS#05";
   text.Write(until, ScreenText::CentredAt(until, 320), 114, Hex(0xFFE0F0));
   text.Write(issue, ScreenText::CentredAt(issue, 320), 132, Hex(0xFFE060));
   return text.Over(image);
