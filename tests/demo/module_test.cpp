@@ -1,11 +1,12 @@
 // The two modules as other players see them: the layout each loader
-// recognises, a minute or more before the song loops, and four channels of
-// music rather than noise or silence.
+// recognises, a minute or more before the song loops, four channels of
+// music rather than noise or silence, and both sides of the stereo level.
 
 #include <gtest/gtest.h>
 #include <xmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -106,6 +107,26 @@ TEST_P(DemoModule, EveryChannelPlaysMusic) {
     }
   }
   for (int channel = 0; channel < 4; ++channel) EXPECT_GT(loudest[channel], 0.1f) << "channel " << channel;
+}
+
+// On the Amiga's left-right-right-left channels neither side drowns the
+// other: the whole song, as libopenmpt renders it, is level within 1.5 dB.
+TEST_P(DemoModule, LeftAndRightPlayAtOneLevel) {
+  const ModuleCase& c = GetParam();
+  openmpt::module module(ReadModule(c.file));
+  constexpr int kRateHz = 22050;
+  std::vector<float> left(4096), right(4096);
+  double leftEnergy = 0, rightEnergy = 0;
+  while (const size_t frames = module.read(kRateHz, left.size(), left.data(), right.data())) {
+    for (size_t i = 0; i < frames; ++i) {
+      leftEnergy += double{left[i]} * left[i];
+      rightEnergy += double{right[i]} * right[i];
+    }
+  }
+  ASSERT_GT(leftEnergy, 0);
+  ASSERT_GT(rightEnergy, 0);
+  const double leftOverRightDb = 10 * std::log10(leftEnergy / rightEnergy);
+  EXPECT_LE(std::abs(leftOverRightDb), 1.5) << c.file << ": left " << leftOverRightDb << " dB over right";
 }
 
 // The closing note gives each module's playing time, instruments and patterns.

@@ -5,7 +5,9 @@
 namespace vk::music {
 namespace {
 
-enum Channel { kDrums, kLead, kBass, kArps };
+// Left, right, right, left: the lead and the bass on opposite sides, each
+// side with one voice that carries the tune and one that keeps time.
+enum Channel { kLead, kDrums, kBass, kArps };
 enum SampleNumber : uint8_t {
   kLeadSample = 1,
   kBassSample,

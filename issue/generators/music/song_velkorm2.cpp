@@ -5,7 +5,9 @@
 namespace vk::music {
 namespace {
 
-enum Channel { kDrums, kLead, kBass, kPad };
+// Left, right, right, left: the lead and the drums on the left, the bass
+// and the pads on the right.
+enum Channel { kLead, kBass, kPad, kDrums };
 enum SampleNumber : uint8_t {
   kBellSample = 1,
   kFluteSample,

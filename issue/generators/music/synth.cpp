@@ -91,7 +91,7 @@ Sample SoftFlute() {
     const double c = 8.0 * static_cast<double>(i) / kLength;
     wave[i] = std::sin(kTwoPi * c) + 0.18 * std::sin(2 * kTwoPi * c) + 0.07 * std::sin(3 * kTwoPi * c);
   }
-  return Looped("flute", wave, 40);
+  return Looped("flute", wave, 50);
 }
 
 Sample TriadPad(bool minor) {
@@ -136,7 +136,7 @@ Sample RoundBass() {
     const double c = static_cast<double>(i) / kCycle;
     wave[i] = std::sin(kTwoPi * c) + 0.4 * std::sin(2 * kTwoPi * c) + 0.2 * std::sin(3 * kTwoPi * c);
   }
-  return Looped("bass", wave, 58);
+  return Looped("bass", wave, 44);
 }
 
 Sample ChipPluck() {
@@ -170,7 +170,7 @@ Sample Bell() {
     wave[i] = sum;
   }
   SoftenAttack(wave, 12);
-  return OneShot("bell", wave, 50);
+  return OneShot("bell", wave, 62);
 }
 
 Sample Kick(double startHz, double endHz, double decaySeconds) {
