@@ -1,11 +1,14 @@
 #include "platform/dos_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/cp437.h"
@@ -19,6 +22,8 @@ constexpr uint16_t kMaxOpenFiles = 20;
 constexpr uint8_t kAccessMask = 0x07;
 constexpr uint8_t kReadOnly = 0x00;
 constexpr mode_t kNewFileMode = 0644;
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kCopyChunkBytes = 0x10000;
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -38,6 +43,66 @@ std::filesystem::path Resolve(const std::filesystem::path& directory, const std:
     if (SameNameIgnoringCase(entry.path().filename().string(), name)) return entry.path();
   }
   return exact;
+}
+
+bool DiskFull(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Up to `count` bytes from `at`; fewer only at the end or on an error.
+size_t ReadAll(int descriptor, uint8_t* out, size_t count, off_t at) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(descriptor, out + done, count - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+// Fewer than `count` bytes only on an error, left in errno.
+size_t WriteAll(int descriptor, const uint8_t* in, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(descriptor, in + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+// DOS's read-only attribute: no write permission for anyone, or none for us.
+bool ReadOnly(const std::filesystem::path& file, const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
+// True while `path` is the file open as `descriptor`.
+bool NamesFile(const std::filesystem::path& path, int descriptor) {
+  struct stat named {};
+  struct stat open {};
+  return ::lstat(path.c_str(), &named) == 0 && ::fstat(descriptor, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// ".NAME.PID-N.tmp", as MakeTemporary names them.
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() <= 1 + kTemporarySuffix.size() || name.front() != '.' ||
+      !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  name.remove_suffix(kTemporarySuffix.size());
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot < 2) return false;
+  const std::string_view number = name.substr(dot + 1);
+  const size_t dash = number.find('-');
+  return dash != std::string_view::npos && AllDigits(number.substr(0, dash)) &&
+         AllDigits(number.substr(dash + 1));
 }
 
 uint16_t ErrorOfOpen(int error) {
@@ -71,11 +136,18 @@ std::optional<std::string> HostFileName(const uint8_t* dosName) {
   return hostName;
 }
 
+DosFiles::DosFiles(std::filesystem::path directory) : directory_(std::move(directory)) {
+  RemoveLeftovers();
+}
+
 DosFiles::~DosFiles() {
-  for (auto& [handle, file] : files_) {
-    ::close(file.descriptor);
-    if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
-  }
+  for (auto& [handle, file] : files_) Discard(file);
+}
+
+void DosFiles::Discard(const OpenFile& file) {
+  if (file.descriptor >= 0) ::close(file.descriptor);
+  if (file.original >= 0) ::close(file.original);
+  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
 }
 
 DosFiles::OpenFile* DosFiles::Find(uint16_t handle) {
@@ -89,23 +161,48 @@ DosResult DosFiles::Adopt(OpenFile file) {
     files_.emplace(handle, std::move(file));
     return DosResult::Ok(handle);
   }
-  ::close(file.descriptor);
-  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  Discard(file);
   return DosResult::Error(kDosTooManyOpenFiles);
+}
+
+bool DosFiles::MakeTemporary(OpenFile& file) {
+  const std::string targetName = file.target.filename().string();
+  for (;;) {
+    // Hidden and unique beside the target, so the rename stays in one directory.
+    const std::filesystem::path temporary =
+        directory_ / ("." + targetName + "." + std::to_string(::getpid()) + "-" +
+                      std::to_string(temporaries_++) + std::string(kTemporarySuffix));
+    const int descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    // Another start may be looking for leftovers just now: the name is ours
+    // only once it is locked and still names this file.
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && NamesFile(temporary, descriptor)) {
+      file.temporary = temporary;
+      file.descriptor = descriptor;
+      return true;
+    }
+    ::close(descriptor);
+  }
 }
 
 DosResult DosFiles::Create(const uint8_t* name) {
   const auto hostName = HostFileName(name);
   if (!hostName) return DosResult::Error(kDosPathNotFound);
-  OpenFile file{-1, Resolve(directory_, *hostName), {}, false};
-  // Hidden and unique beside the target, so the rename stays in one directory.
-  for (;;) {
-    file.temporary = directory_ / ("." + *hostName + "." + std::to_string(::getpid()) + "-" +
-                                   std::to_string(temporaries_++) + ".tmp");
-    file.descriptor = ::open(file.temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-    if (file.descriptor >= 0) break;
-    if (errno != EEXIST) return DosResult::Error(ErrorOfOpen(errno));
+  OpenFile file;
+  file.target = Resolve(directory_, *hostName);
+  file.created = true;
+  struct stat info {};
+  if (::stat(file.target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (ReadOnly(file.target, info)) return DosResult::Error(kDosAccessDenied);
+    // The target is compared with what comes; a folder that takes no files
+    // refuses the create all the same.
+    if (::access(directory_.c_str(), W_OK) != 0) return DosResult::Error(ErrorOfOpen(errno));
+    file.original = ::open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }
+  if (file.original < 0 && !MakeTemporary(file)) return DosResult::Error(ErrorOfOpen(errno));
   return Adopt(std::move(file));
 }
 
@@ -114,8 +211,10 @@ DosResult DosFiles::Open(const uint8_t* name, uint8_t accessMode) {
   if (!hostName) return DosResult::Error(kDosPathNotFound);
   // Files are replaced whole through Create, never written in place.
   if ((accessMode & kAccessMask) != kReadOnly) return DosResult::Error(kDosInvalidAccessCode);
-  OpenFile file{-1, Resolve(directory_, *hostName), {}, false};
-  file.descriptor = ::open(file.target.c_str(), O_RDONLY | O_CLOEXEC);
+  OpenFile file;
+  file.target = Resolve(directory_, *hostName);
+  // Without blocking: a named pipe would wait for a writer for good.
+  file.descriptor = ::open(file.target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file.descriptor < 0) return DosResult::Error(ErrorOfOpen(errno));
   struct stat info {};
   if (::fstat(file.descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -125,15 +224,61 @@ DosResult DosFiles::Open(const uint8_t* name, uint8_t accessMode) {
   return Adopt(std::move(file));
 }
 
+bool DosFiles::Diverge(OpenFile& file) {
+  if (file.original < 0) return true;
+  if (!MakeTemporary(file)) return false;
+  bool copied = true;
+  uint64_t done = 0;
+  std::vector<uint8_t>& buffer = compared_;
+  buffer.resize(kCopyChunkBytes);
+  while (copied && done < file.matchedBytes) {
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(buffer.size(), file.matchedBytes - done));
+    copied = ReadAll(file.original, buffer.data(), chunk, static_cast<off_t>(done)) == chunk &&
+             WriteAll(file.descriptor, buffer.data(), chunk) == chunk;
+    done += chunk;
+  }
+  const int copyError = errno;
+  ::close(file.original);
+  file.original = -1;
+  if (!copied) {
+    file.writeFailed = true;
+    errno = copyError;
+  }
+  return copied;
+}
+
+bool DosFiles::MatchesOriginal(OpenFile& file, std::span<const uint8_t> in) {
+  std::vector<uint8_t>& held = compared_;
+  held.resize(in.size());
+  if (ReadAll(file.original, held.data(), in.size(), static_cast<off_t>(file.matchedBytes)) != in.size() ||
+      !std::equal(in.begin(), in.end(), held.begin())) {
+    return false;
+  }
+  file.matchedBytes += in.size();
+  return true;
+}
+
 DosResult DosFiles::Close(uint16_t handle) {
   if (handle < kFirstFileHandle) return DosResult::Ok(0);
   OpenFile* file = Find(handle);
   if (file == nullptr) return DosResult::Error(kDosInvalidHandle);
-  const OpenFile closing = *file;
+  OpenFile closing = *file;
   files_.erase(handle);
-  if (closing.temporary.empty()) {
+  if (!closing.created) {
     ::close(closing.descriptor);
     return DosResult::Ok(0);
+  }
+  if (closing.original >= 0) {
+    struct stat info {};
+    if (::fstat(closing.original, &info) == 0 &&
+        static_cast<uint64_t>(info.st_size) == closing.matchedBytes) {
+      ::close(closing.original);
+      return DosResult::Ok(0);  // the target holds these bytes already
+    }
+    if (!Diverge(closing)) {
+      Discard(closing);
+      return DosResult::Error(kDosWriteFault);
+    }
   }
   const bool synced = ::fsync(closing.descriptor) == 0;
   const bool closed = ::close(closing.descriptor) == 0;
@@ -148,9 +293,26 @@ DosResult DosFiles::Close(uint16_t handle) {
   return DosResult::Ok(0);
 }
 
+void DosFiles::RemoveLeftovers() const {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory_, error)) {
+    if (!IsTemporaryName(entry.path().filename().string())) continue;
+    const int descriptor = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) continue;
+    struct stat info {};
+    // A lock that nobody holds: the process that wrote it is gone.
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+        ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && NamesFile(entry.path(), descriptor)) {
+      ::unlink(entry.path().c_str());
+    }
+    ::close(descriptor);
+  }
+}
+
 DosResult DosFiles::Read(uint16_t handle, std::span<uint8_t> out) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return DosResult::Error(kDosInvalidHandle);
+  if (!Diverge(*file)) return DosResult::Error(kDosAccessDenied);
   size_t done = 0;
   while (done < out.size()) {
     const ssize_t n = ::read(file->descriptor, out.data() + done, out.size() - done);
@@ -166,7 +328,14 @@ DosResult DosFiles::Read(uint16_t handle, std::span<uint8_t> out) {
 DosResult DosFiles::Write(uint16_t handle, std::span<const uint8_t> in) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return DosResult::Error(kDosInvalidHandle);
-  if (file->temporary.empty()) return DosResult::Error(kDosAccessDenied);  // opened for reading
+  if (!file->created) return DosResult::Error(kDosAccessDenied);  // opened for reading
+  if (file->original >= 0 && !in.empty() && MatchesOriginal(*file, in)) {
+    return DosResult::Ok(static_cast<uint32_t>(in.size()));
+  }
+  if (!Diverge(*file)) {
+    // A disk too full for the bytes that matched is full for these too.
+    return file->writeFailed && DiskFull(errno) ? DosResult::Ok(0) : DosResult::Error(kDosWriteFault);
+  }
   if (in.empty()) {
     const off_t at = ::lseek(file->descriptor, 0, SEEK_CUR);
     if (at < 0 || ::ftruncate(file->descriptor, at) != 0) {
@@ -175,16 +344,10 @@ DosResult DosFiles::Write(uint16_t handle, std::span<const uint8_t> in) {
     }
     return DosResult::Ok(0);
   }
-  size_t done = 0;
-  while (done < in.size()) {
-    const ssize_t n = ::write(file->descriptor, in.data() + done, in.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      file->writeFailed = true;
-      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || done > 0) break;  // a short write
-      return DosResult::Error(kDosWriteFault);
-    }
-    done += static_cast<size_t>(n);
+  const size_t done = WriteAll(file->descriptor, in.data(), in.size());
+  if (done < in.size()) {
+    file->writeFailed = true;
+    if (!DiskFull(errno) && done == 0) return DosResult::Error(kDosWriteFault);  // else a short write
   }
   return DosResult::Ok(static_cast<uint32_t>(done));
 }
@@ -192,6 +355,7 @@ DosResult DosFiles::Write(uint16_t handle, std::span<const uint8_t> in) {
 DosResult DosFiles::Seek(uint16_t handle, uint8_t origin, int32_t distance) {
   OpenFile* file = Find(handle);
   if (file == nullptr) return DosResult::Error(kDosInvalidHandle);
+  if (!Diverge(*file)) return DosResult::Error(kDosSeekError);
   int whence = SEEK_SET;
   switch (origin) {
     case 0:

@@ -2,7 +2,10 @@
 // The files of the DOS current directory, by handle. A created file is
 // written under a temporary name beside its target and takes the target's
 // place only when closed after good writes, so a failed or interrupted write
-// never destroys the file it replaces.
+// never destroys the file it replaces. While what is written equals the
+// target's bytes nothing is written at all: a file created again with the
+// same contents is left as it is, and needs no room. Temporaries that a
+// process of ours left behind when it was killed are removed at the start.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vk::platform {
 
@@ -38,12 +42,14 @@ struct DosResult {
 
 class DosFiles {
  public:
-  explicit DosFiles(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  explicit DosFiles(std::filesystem::path directory);
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 
-  // `name` is the program's zero-terminated name (code page 437).
+  // `name` is the program's zero-terminated name (code page 437). Create
+  // refuses, as DOS does, a file that is read-only; Open refuses anything
+  // but a regular file.
   DosResult Create(const uint8_t* name);
   DosResult Open(const uint8_t* name, uint8_t accessMode);
   DosResult Close(uint16_t handle);
@@ -55,18 +61,32 @@ class DosFiles {
 
  private:
   struct OpenFile {
-    int descriptor;
+    int descriptor = -1;  // the file read, or the temporary written
     std::filesystem::path target;
-    std::filesystem::path temporary;  // empty unless made by Create
+    bool created = false;
+    std::filesystem::path temporary;  // empty while nothing differs from the target
+    int original = -1;                // the target, read to compare, until something differs
+    uint64_t matchedBytes = 0;        // written so far, all equal to the target's
     bool writeFailed = false;
   };
 
   DosResult Adopt(OpenFile file);
   OpenFile* Find(uint16_t handle);
+  // Makes the temporary of a created file, locked while it lives so that no
+  // other process takes it for a leftover; false with errno.
+  bool MakeTemporary(OpenFile& file);
+  // A created file that matched its target so far gets its temporary, which
+  // then holds the matched bytes; false with errno.
+  bool Diverge(OpenFile& file);
+  // True when `in` is what the target holds next; the bytes count as written.
+  bool MatchesOriginal(OpenFile& file, std::span<const uint8_t> in);
+  void RemoveLeftovers() const;
+  static void Discard(const OpenFile& file);
 
   std::filesystem::path directory_;
   std::map<uint16_t, OpenFile> files_;
   unsigned temporaries_ = 0;
+  std::vector<uint8_t> compared_;
 };
 
 // The host file name for a DOS name, or false when the name could leave the

@@ -40,7 +40,8 @@ class Host {
   virtual void WarpPointer(int x, int y) = 0;
 
   // The player starts or stops producing sound. `source` stays valid until
-  // CloseAudio.
+  // CloseAudio, which never throws: the player closes its audio as it is
+  // destroyed, perhaps while an error unwinds the program.
   virtual void OpenAudio(const AudioFormat& format, AudioSource& source) = 0;
   virtual void CloseAudio() = 0;
 };

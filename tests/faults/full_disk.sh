@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A disk that fills while the magazine writes: a save, a save that gets part
-# of the way, and the first start's modules. A small tmpfs where the test may
+# of the way, the first start's modules and the sound's capture. A small tmpfs where the test may
 # mount one (root, in a mount namespace of its own), else a file size limit.
 source "$(dirname "$0")/lib.sh"
 
@@ -92,4 +92,16 @@ expect_message "cannot write VELKORM2.MOD: the disk is full"
   fail "the disk holds: $(files_of "$work/first")"
 unpacked_piece "$vk_exe" "$module1_offset" "$module1_stored" "$work/module1"
 cmp -s "$work/first/VELKORM1.MOD" "$work/module1" || fail "VELKORM1.MOD is not whole"
+
+# The sound captured to a disk that fills during the run: one line, the
+# host's failure code, no abort while the player closes its audio.
+make_disk "$work/wav"
+set_up_folder "$work/wav"
+leave_room "$work/wav" 64
+vk_options=(--wav capture.wav)
+run_vk "$work/wav" "$into_the_menu$exit_button" "${limit[@]}"
+vk_options=()
+expect_exit 3
+[[ $(grep '[^[:space:]]' "$work/err") =~ ^\ *"cannot write the audio capture capture.wav"$ ]] ||
+  fail "standard error is not the one line of the failed capture"
 echo "ok"

@@ -103,8 +103,10 @@ set_up_folder() {
 
 # Runs the magazine headless in `folder` with `keys` as its script, on a
 # terminal of its own; sets rc. The rest of the arguments go before the
-# program, as a wrapper command (for example a resource limit).
+# program, as a wrapper command (for example a resource limit); host options
+# of the run's own go in `vk_options`.
 run_count=0
+vk_options=()
 run_vk() {
   local folder=$1 keys=$2
   shift 2
@@ -121,7 +123,7 @@ run_vk() {
     local snapshots=()
     [[ $keys == *snapshot* ]] && snapshots=(--snapshots "$work/shots")
     printf '{ '
-    printf '%q ' "$@" "$vk_exe" --headless --script "$script_file" "${snapshots[@]}"
+    printf '%q ' "$@" "$vk_exe" --headless --script "$script_file" "${snapshots[@]}" "${vk_options[@]}"
     printf '2>&1 >%q; echo $? >%q; } | cat >%q\n' "$work/out" "$work/rc" "$work/err"
     printf 'stty -g >%q\n' "$work/stty.after"
   } >"$runner"

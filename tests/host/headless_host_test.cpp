@@ -1,6 +1,7 @@
 #include "host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -232,6 +233,29 @@ TEST(HeadlessHost, CapturesAudioAlongTheVirtualClock) {
   EXPECT_EQ(samples[7999], 0);
   EXPECT_EQ(samples[8000], 4001);
   EXPECT_EQ(samples[9999], 6000);
+}
+
+TEST(HeadlessHost, CaptureThatFillsTheDiskFailsOnceAndClosesQuietly) {
+  test::TempDirectory dir;
+  MonoRamp source;
+  Rig rig("wait 600", {.wavFile = dir.path / "out.wav"});
+  rig.host.Idle(0);
+  rig.host.OpenAudio({.rateHz = 8000, .channels = 1}, source);
+  // A file size limit stands in for a disk that fills: writes past it fail.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16384;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_THROW(rig.host.Idle(2'000'000), HostError);
+  // The player closes its audio as that error unwinds it.
+  EXPECT_NO_THROW(rig.host.CloseAudio());
+  EXPECT_NO_THROW(rig.host.OpenAudio({.rateHz = 8000, .channels = 1}, source));
+  EXPECT_NO_THROW(rig.host.Idle(3'000'000));
+  EXPECT_THROW(rig.host.Finish(), HostError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
 }
 
 TEST(HeadlessHost, CaptureWithoutSoundIsAnEmptyWav) {

@@ -1,10 +1,14 @@
 // DOS: files of the current directory with safe replacement, plain names
 // only, and console output.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <filesystem>
@@ -12,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fake_host.h"
 #include "platform/termination.h"
@@ -24,6 +29,32 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadText;
 using test::WriteText;
+
+// A file size limit stands in for a full disk: writes past it fail.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousSignal_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousSignal_)(int);
+};
+
+ino_t Inode(const fs::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 class DosTest : public ::testing::Test {
  protected:
@@ -96,16 +127,10 @@ TEST_F(DosTest, NeverClosedCreateLeavesTheOldFileAndNoTemporary) {
 TEST_F(DosTest, FullDiskGivesAShortWriteAndKeepsTheOldFile) {
   WriteText(directory / "VKGFX001.PCX", "old picture");
   const auto created = Create("VKGFX001.PCX");
-  // A file size limit stands in for a full disk: writes past it fail.
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  const auto written = Write(created.ax, std::string(6000, 'p'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  const auto written = [&] {
+    const FileSizeLimit limit(4096);
+    return Write(created.ax, std::string(6000, 'p'));
+  }();
   EXPECT_FALSE(written.carry);
   EXPECT_EQ(written.ax, 4096);
   EXPECT_TRUE(Close(created.ax).carry);
@@ -121,6 +146,104 @@ TEST_F(DosTest, FailedRenameOnCloseIsReportedAndLeavesTheTarget) {
   EXPECT_TRUE(closed.carry);
   EXPECT_TRUE(fs::is_directory(directory / "VKTEXT#4.001"));
   EXPECT_EQ(EntriesInDirectory(), 1u);
+}
+
+TEST_F(DosTest, CreatingAFileAgainWithItsOwnBytesWritesNothing) {
+  const struct {
+    const char* old;
+    const char* written;  // in two writes, split in the middle
+  } cases[] = {
+      {"the same picture", "the same picture"},
+      {"the same picture", "the same pictures"},  // longer
+      {"the same picture", "the same pict"},      // shorter
+      {"the same picture", "the same PICTURE"},   // differs in the second write
+      {"the same picture", "THE same picture"},   // differs at once
+      {"", "a picture"},
+      {"a picture", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.old) + " -> " + c.written);
+    const fs::path target = directory / "VKGFX104.PCX";
+    WriteText(target, c.old);
+    const ino_t before = Inode(target);
+    const std::string written = c.written;
+    const auto created = Create("VKGFX104.PCX");
+    ASSERT_FALSE(created.carry);
+    EXPECT_EQ(Write(created.ax, written.substr(0, written.size() / 2)).ax, written.size() / 2);
+    EXPECT_EQ(Write(created.ax, written.substr(written.size() / 2)).ax, written.size() - written.size() / 2);
+    EXPECT_FALSE(Close(created.ax).carry);
+    EXPECT_EQ(ReadText(target), written);
+    EXPECT_EQ(Inode(target) == before, written == c.old) << "replaced, or left alone";
+    EXPECT_EQ(EntriesInDirectory(), 1u);
+  }
+}
+
+TEST_F(DosTest, ARepeatOfTheSameBytesNeedsNoRoomAndAChangeKeepsTheOldFile) {
+  const std::string picture(20000, 'p');
+  const auto created = Create("VKGFX104.PCX");
+  Write(created.ax, picture);
+  ASSERT_FALSE(Close(created.ax).carry);
+  const FileSizeLimit noRoom(0);
+  for (const bool same : {true, false}) {
+    const auto again = Create("VKGFX104.PCX");
+    ASSERT_FALSE(again.carry);
+    const auto written = Write(again.ax, same ? picture : picture + "!");
+    EXPECT_EQ(Close(again.ax).carry, !same) << same;
+    EXPECT_EQ(written.ax, same ? picture.size() : 0u) << "a full disk gives a short write";
+    EXPECT_EQ(ReadText(directory / "VKGFX104.PCX"), picture);
+    EXPECT_EQ(EntriesInDirectory(), 1u);
+  }
+}
+
+TEST_F(DosTest, AReadOnlyFileIsNotReplaced) {
+  const fs::path target = directory / "VKGFX104.PCX";
+  WriteText(target, "kept");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto created = Create("vkgfx104.pcx");
+  EXPECT_TRUE(created.carry);
+  EXPECT_EQ(created.ax, platform::kDosAccessDenied);
+  EXPECT_EQ(ReadText(target), "kept");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(EntriesInDirectory(), 1u);
+}
+
+TEST_F(DosTest, OnlyRegularFilesOpenAndNothingWaits) {
+  ASSERT_EQ(::mkfifo((directory / "VELKOR#4.CFG").c_str(), 0644), 0);
+  fs::create_directory(directory / "VELKORM1.MOD");
+  for (const char* name : {"VELKOR#4.CFG", "VELKORM1.MOD"}) {
+    const auto opened = Open(name);
+    EXPECT_TRUE(opened.carry) << name;
+    EXPECT_EQ(opened.ax, platform::kDosAccessDenied) << name;
+  }
+  // Created anew, the settings file takes the pipe's place.
+  const auto created = Create("VELKOR#4.CFG");
+  Write(created.ax, "settings");
+  EXPECT_FALSE(Close(created.ax).carry);
+  EXPECT_EQ(ReadText(directory / "VELKOR#4.CFG"), "settings");
+}
+
+TEST_F(DosTest, AStartRemovesTheTemporariesOfOursThatNoProcessHolds) {
+  const fs::path held = directory / ".VKTEXT#4.001.1-0.tmp";
+  for (const char* name :
+       {".VKGFX104.PCX.4242-0.tmp", ".VELKOR#4.CFG.1-17.tmp", ".VKTEXT#4.001.1-0.tmp", "VKGFX104.PCX.1-0.tmp",
+        ".VKGFX104.PCX.1-x.tmp", ".VKGFX104.PCX.tmp", "..1-0.tmp", ".notes.tmp"}) {
+    WriteText(directory / name, "x");
+  }
+  fs::create_directory(directory / ".DIR.1-0.tmp");
+  // A writer still at work holds its temporary locked.
+  const int writer = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  pc = std::make_unique<platform::VirtualPc>(
+      host, platform::MachineConfig{.directory = directory, .messages = &messages});
+  ::close(writer);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(directory))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"..1-0.tmp", ".DIR.1-0.tmp", ".VKGFX104.PCX.1-x.tmp",
+                                            ".VKGFX104.PCX.tmp", ".VKTEXT#4.001.1-0.tmp", ".notes.tmp",
+                                            "VKGFX104.PCX.1-0.tmp"}));
 }
 
 TEST_F(DosTest, RefusesNamesThatAreNotPlainFileNames) {

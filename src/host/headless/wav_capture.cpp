@@ -26,6 +26,7 @@ WavCapture::WavCapture(std::filesystem::path file) : file_(std::move(file)) {
 }
 
 void WavCapture::Start(const platform::AudioFormat& format, platform::AudioSource& source, uint64_t nowUs) {
+  if (!failure_.empty()) return;
   if (!started_) {
     if (format.rateHz <= 0 || (format.channels != 1 && format.channels != 2)) {
       throw HostError("audio capture: unsupported format");
@@ -48,8 +49,12 @@ void WavCapture::Start(const platform::AudioFormat& format, platform::AudioSourc
   source_ = &source;
 }
 
-void WavCapture::Stop(uint64_t nowUs) {
-  Advance(nowUs);
+void WavCapture::Stop(uint64_t nowUs) noexcept {
+  try {
+    Advance(nowUs);
+  } catch (const HostError&) {
+    // Kept in failure_ for Finish.
+  }
   source_ = nullptr;
 }
 
@@ -58,7 +63,7 @@ uint64_t WavCapture::FramesDue(uint64_t nowUs) const {
 }
 
 void WavCapture::Advance(uint64_t nowUs) {
-  if (source_ == nullptr) return;
+  if (source_ == nullptr || !failure_.empty()) return;
   const uint64_t due = FramesDue(nowUs);
   while (framesWritten_ < due) {
     const size_t frames = static_cast<size_t>(std::min<uint64_t>(kChunkFrames, due - framesWritten_));
@@ -77,7 +82,7 @@ void WavCapture::WriteFrames(const int16_t* samples, size_t frames) {
     bytes[2 * i + 1] = static_cast<char>(sample >> 8);
   }
   out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out_) throw HostError("cannot write the audio capture " + file_.string());
+  if (!out_) Failed();
   framesWritten_ += frames;
 }
 
@@ -103,15 +108,22 @@ void WavCapture::WriteHeader(uint32_t dataBytes) {
   out_.seekp(0);
   out_.write(header.data(), header.size());
   out_.seekp(0, std::ios::end);
-  if (!out_) throw HostError("cannot write the audio capture " + file_.string());
+  if (!out_) Failed();
+}
+
+void WavCapture::Failed() {
+  failure_ = "cannot write the audio capture " + file_.string();
+  source_ = nullptr;
+  throw HostError(failure_);
 }
 
 void WavCapture::Finish() {
+  if (!failure_.empty()) throw HostError(failure_);
   const uint64_t dataBytes = framesWritten_ * static_cast<uint64_t>(format_.channels) * 2;
   if (dataBytes > 0xFFFFFFFFull - 36) throw HostError("audio capture: the run is too long for a WAV file");
   WriteHeader(static_cast<uint32_t>(dataBytes));
   out_.close();
-  if (!out_) throw HostError("cannot write the audio capture " + file_.string());
+  if (!out_) Failed();
 }
 
 }  // namespace vk::host

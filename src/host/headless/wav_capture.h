@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
@@ -20,19 +21,25 @@ class WavCapture {
   // Starts pulling from `source` at `nowUs`. The file takes the format of the
   // first start; a later start with another format is a HostError.
   void Start(const platform::AudioFormat& format, platform::AudioSource& source, uint64_t nowUs);
-  void Stop(uint64_t nowUs);
-  // Renders up to `nowUs`.
+  // Never throws: a write that fails here is reported by Finish.
+  void Stop(uint64_t nowUs) noexcept;
+  // Renders up to `nowUs`; throws HostError when the file takes no more.
   void Advance(uint64_t nowUs);
-  // Writes the header's sizes and closes the file; throws HostError.
+  // Writes the header's sizes and closes the file; throws HostError, also
+  // for a write that failed earlier. After a failure the capture is over:
+  // every call but Finish does nothing.
   void Finish();
 
  private:
   [[nodiscard]] uint64_t FramesDue(uint64_t nowUs) const;
   void WriteFrames(const int16_t* samples, size_t frames);
   void WriteHeader(uint32_t dataBytes);
+  // Ends the capture for good; throws HostError.
+  [[noreturn]] void Failed();
 
   std::filesystem::path file_;
   std::ofstream out_;
+  std::string failure_;  // empty while the file takes what is written
   platform::AudioFormat format_;
   platform::AudioSource* source_ = nullptr;
   bool started_ = false;
