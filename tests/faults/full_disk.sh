@@ -93,6 +93,26 @@ expect_message "cannot write VELKORM2.MOD: the disk is full"
 unpacked_piece "$vk_exe" "$module1_offset" "$module1_stored" "$work/module1"
 cmp -s "$work/first/VELKORM1.MOD" "$work/module1" || fail "VELKORM1.MOD is not whole"
 
+# Room for one picture but not two: a press held over its title saves it
+# again on every poll, which must not need the room a second time.
+read -r _ _ picture_name <<<"$(piece picture)"
+picture_bytes=$("$vkissue" list --json "$vk_exe" | jq --arg name "$picture_name" \
+  '[.pieces[] | select(.name == $name)][0].unpackedSize')
+make_disk "$work/once"
+set_up_folder "$work/once"
+leave_room "$work/once" $(((picture_bytes + 4095) / 4096 * 4 + 16))
+run_vk "$work/once" "$into_the_menu$disk_button$next_page_button${next_page_button}move $(row_pixel "$picture_row")
+down left
+wait 20
+up left
+wait 30
+$disk_button$exit_button" "${limit[@]}"
+expect_exit 0
+expect_no_message
+[[ $(stat -c %s "$work/once/$picture_file") == "$picture_bytes" ]] || fail "$picture_file is not whole"
+[[ $(files_of "$work/once" | sort) == "$(printf '%s\n' VELKOR#4.CFG VELKORM1.MOD VELKORM2.MOD VK#04.EXE "$picture_file" | sort)" ]] ||
+  fail "the disk holds: $(files_of "$work/once")"
+
 # The sound captured to a disk that fills during the run: one line, the
 # host's failure code, no abort while the player closes its audio.
 make_disk "$work/wav"

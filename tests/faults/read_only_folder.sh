@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A folder that takes no files: the first start, and a save in a folder set
-# up before it was made read-only.
+# up before it was made read-only. Then a read-only file in a folder that
+# takes files: a save refuses to replace it, as DOS does.
 source "$(dirname "$0")/lib.sh"
 
 # Root writes anywhere: a read-only bind mount in a mount namespace of the
@@ -43,4 +44,18 @@ wait 200
 expect_exit 2
 expect_message "cannot create VKTEXT#4.$(printf %03d "$article_row"): access denied"
 expect_unchanged "$work/later" "$before"
+
+picture_row=$(menu_row 2 picture)
+picture_file=VKGFX$(printf %03d $((80 + picture_row))).PCX
+set_up_folder "$work/file"
+printf 'an older save' >"$work/file/$picture_file"
+chmod 0444 "$work/file/$picture_file"
+before=$(fingerprint "$work/file")
+run_vk "$work/file" "$into_the_menu$disk_button$next_page_button${next_page_button}click left $(row_pixel "$picture_row")
+wait 200
+"
+expect_exit 2
+expect_message "cannot create $picture_file: access denied"
+expect_unchanged "$work/file" "$before"
+[[ $(stat -c %a "$work/file/$picture_file") == 444 ]] || fail "$picture_file is no longer read-only"
 echo "ok"
