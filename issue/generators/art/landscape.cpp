@@ -188,7 +188,7 @@ RgbImage RenderLandscape(const LandscapeView& view, int width, int height) {
 
 PalettedImage PaintLandscape(const Font& font) {
   RgbImage image = RenderLandscape(LandscapeView{}, kScreenWidth, kScreenHeight);
-  return WithCaption(image, font, "TÁJKÉP");
+  return WithCaption(image, font, "TÁJ");
 }
 
 }  // namespace vk::art
