@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The window's desktop conventions under Xvfb, as a user meets them: the
 # title, the icon and the class that tie it to its menu entry; F12 writes a
-# screenshot into the pictures folder without the program seeing a key; a
-# resized window is remembered in the host's config file and the next start
-# opens at that size.
+# screenshot into the pictures folder without the program seeing a key;
+# after full screen and back (with no window manager to answer), and after
+# every resize, the picture fills the window at the largest whole scale,
+# centred; a resized window is remembered in the host's config file and the
+# next start opens at that size.
 #   sdl_desktop_smoke.sh VKSMOKE WORK_DIR ICON_BUILT(yes|no)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -69,8 +71,28 @@ shot=$(compgen -G "pictures/vk04-*.png")
 grep -q "ended by" smoke.err && fail "F12 reached the program"
 echo "F12 wrote $shot, and the program saw no key"
 
+# The pattern as the 640 x 480 window shows it, against what the window shows
+# later, at scale 2 or centred in a larger window.
+window_shot() { x_client /usr/bin/import -window "$window" "$1" >/dev/null; }
+window_shot windowed.png || fail "cannot take the window's picture"
+/usr/bin/convert windowed.png -scale 200% doubled.png
+shows() {  # picture WxH+x+y: that part of the window is the picture
+  window_shot shown.png && /usr/bin/convert shown.png -crop "$2" +repage part.png && same_pixels "$1" part.png
+}
+for _ in 1 2; do
+  x_client xdotool key --window "$window" alt+Return >/dev/null || fail "cannot press Alt+Enter"
+  sleep 0.5
+done
+wait_for 50 size_is 640 480 || fail "after full screen and back the window is ${WIDTH}x$HEIGHT"
+wait_for 50 shows windowed.png 640x480+0+0 || fail "after full screen and back the picture does not fill the window"
+x_client xdotool windowsize "$window" 1280 960 || fail "cannot resize the window"
+wait_for 50 size_is 1280 960 || fail "the window did not take 1280 x 960"
+wait_for 50 shows doubled.png 1280x960+0+0 || fail "a 1280 x 960 window does not show the picture at scale 2"
+echo "full screen and back, and a window twice the size, show the whole picture"
+
 x_client xdotool windowsize "$window" 1000 800 || fail "cannot resize the window"
 wait_for 50 size_is 1000 800 || fail "the window did not take 1000 x 800"
+wait_for 50 shows windowed.png 640x480+180+160 || fail "a 1000 x 800 window does not centre the picture"
 leave
 grep -q '"width": 1000' config/vk04/host.json && grep -q '"height": 800' config/vk04/host.json ||
   fail "host.json holds: $(cat config/vk04/host.json 2>/dev/null)"

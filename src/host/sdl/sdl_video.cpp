@@ -155,6 +155,10 @@ void SdlVideo::ToggleFullscreen() {
   // Full screen hides the windowed size that the next run should get.
   if (!fullscreen) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // With no window manager to answer the switch back, SDL keeps the full
+  // screen's size for the window, and the picture its scale, cropped. The
+  // size the window had puts SDL's idea and the window in line again.
+  if (fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
   stale_ = true;
 }
 
