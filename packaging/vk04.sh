@@ -14,6 +14,8 @@ fi
 case "${1-}" in
   -h | --help | --version) exec "$program" "$@" ;;
 esac
+# A bad option ends the start before the folder and its link are made.
+"$program" --check-options "$@" >/dev/null || exit
 
 data_home=${XDG_DATA_HOME-}
 case "$data_home" in

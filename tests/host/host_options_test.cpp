@@ -98,14 +98,26 @@ TEST(HostOptions, BadOptionsEndTheRunWithAMessage) {
       {"--frobnicate"},
       {"VK#04.EXE"},
   };
-  for (const auto& args : cases) {
+  for (auto args : cases) {
+    for (const bool checkOnly : {false, true}) {
+      if (checkOnly) args.push_back("--check-options");
+      const Parsed parsed = Parse(args);
+      std::string line;
+      for (const char* arg : args) line += std::string(arg) + " ";
+      EXPECT_EQ(parsed.code, kHostFailureExitCode) << line;
+      // One line that names the program.
+      EXPECT_TRUE(parsed.err.starts_with("vktest: ")) << line << parsed.err;
+      EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << line << parsed.err;
+    }
+  }
+}
+
+TEST(HostOptions, CheckOptionsEndsGoodOnesWithZeroAndSaysNothing) {
+  for (const std::vector<const char*>& args : {std::vector<const char*>{"--check-options"},
+                                               {"--scale", "2", "--check-options", "--card", "et4000"}}) {
     const Parsed parsed = Parse(args);
-    std::string line;
-    for (const char* arg : args) line += std::string(arg) + " ";
-    EXPECT_EQ(parsed.code, kHostFailureExitCode) << line;
-    // One line that names the program.
-    EXPECT_TRUE(parsed.err.starts_with("vktest: ")) << line << parsed.err;
-    EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << line << parsed.err;
+    EXPECT_EQ(parsed.code, 0);
+    EXPECT_EQ(parsed.out + parsed.err, "");
   }
 }
 

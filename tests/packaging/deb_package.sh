@@ -35,8 +35,8 @@ expected_files="./usr/bin/vk04
 ./usr/share/doc/vk04/README.md
 ./usr/share/doc/vk04/copyright
 ./usr/share/icons/hicolor/scalable/apps/vk04.svg
-./usr/share/man/man1/vkissue.1.gz
-./usr/share/man/man6/vk04.6.gz"
+./usr/share/man/man1/vk04.1.gz
+./usr/share/man/man1/vkissue.1.gz"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 [[ $files == "$expected_files" ]] || fail "the package holds:
 $files"
@@ -46,6 +46,10 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ && $2 != "root/root" {bad = 1} END {exit ba
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == vk04 ]] || fail "package name $(field Package)"
 [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "architecture $(field Architecture)"
+# One story: a magazine reader, kept by the project's team.
+[[ $(field Section) == misc ]] || fail "section $(field Section)"
+[[ $(field Maintainer) =~ ^[A-Za-z][^\<]*\ \<[^@\>]+@[a-z0-9.-]+\.[a-z]+\>$ && $(field Maintainer) != *localhost* ]] ||
+  fail "maintainer '$(field Maintainer)'"
 depends=$(field Depends)
 for library in libsdl2-2.0-0 libxmp4 libpng16-16 libstdc++6 libc6; do
   [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
@@ -76,7 +80,9 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/vk04.desktop" || fail "the .desktop file is invalid"
 fi
 grep -qx 'Exec=vk04' "$root/usr/share/applications/vk04.desktop" || fail "the .desktop file starts something else"
-for page in man1/vkissue.1.gz man6/vk04.6.gz; do
+grep -qx 'Categories=Office;Viewer;' "$root/usr/share/applications/vk04.desktop" ||
+  fail "the .desktop file files the magazine elsewhere: $(grep Categories "$root/usr/share/applications/vk04.desktop")"
+for page in man1/vkissue.1.gz man1/vk04.1.gz; do
   zcat "$root/usr/share/man/$page" | groff -man -ww -z 2>&1 | grep . && fail "$page has roff warnings"
 done
 
@@ -92,6 +98,12 @@ run() {
   env -i PATH=/usr/bin:/bin HOME="$home" "$launcher" --headless --snapshots "$work/shots" "$@" \
     >"$work/run.out" 2>"$work/run.err"
 }
+# A bad option ends the start before the launcher makes anything.
+status=0
+env -i PATH=/usr/bin:/bin HOME="$home" "$launcher" --scale 9 >/dev/null 2>"$work/bad.err" || status=$?
+[[ $status == 3 && $(cat "$work/bad.err") == *"--scale"* ]] || fail "vk04 --scale 9 ended with $status: $(cat "$work/bad.err")"
+[[ -z $(ls -A "$home") ]] || fail "vk04 --scale 9 left $(find "$home" -mindepth 1)"
+
 run --script "$work/first.vks" || fail "the first start ended with $?: $(cat "$work/run.err")"
 folder="$home/.local/share/vk04"
 [[ -L "$folder/VK#04.EXE" ]] || fail "no link to the program in $folder"

@@ -13,6 +13,7 @@ namespace {
 // The XMS driver reports free memory in 16-bit kilobyte counts.
 constexpr uint32_t kMaxXmsKb = 0xFFFF;
 constexpr int kMaxScale = 8;
+constexpr const char* kCheckOptions = "--check-options";
 
 std::optional<platform::CardProfile> CardNamed(std::string name) {
   static const std::map<std::string, platform::CardProfile> kCards{
@@ -33,6 +34,10 @@ std::optional<platform::CardProfile> CardNamed(std::string name) {
 void AddHostOptions(CLI::App& app, HostOptions& options) {
   app.set_help_flag("-h,--help", "Show these options and exit");
   app.set_version_flag("--version", app.get_name() + " " + VK_PROJECT_VERSION, "Show the version and exit");
+  // A launcher that prepares a folder for the run asks first.
+  app.add_flag(kCheckOptions)
+      ->description("Check the other options and exit: 0 when they are good, without starting")
+      ->option_text(" ");
 
   auto* headless = app.add_flag("--headless", options.headless,
                                 "Run without a window: input from --script, a virtual clock, snapshots")
@@ -97,6 +102,7 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* 
     err << app.get_name() << ": " << e.what() << " (--help lists the options)\n";
     return kHostFailureExitCode;
   }
+  if (app.count(kCheckOptions) > 0) return 0;
   return std::nullopt;
 }
 

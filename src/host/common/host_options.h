@@ -28,8 +28,9 @@ struct HostOptions {
 void AddHostOptions(CLI::App& app, HostOptions& options);
 
 // Parses the command line into what AddHostOptions (and the caller) added.
-// Returns the exit code to end with at once: 0 after --help or --version,
-// kHostFailureExitCode after a bad option, with the message on `err`.
+// Returns the exit code to end with at once: 0 after --help, --version or
+// --check-options, kHostFailureExitCode after a bad option, with the message
+// on `err`.
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
                                     std::ostream& err);
 
