@@ -2,7 +2,8 @@
 //   node trace_report.mjs WORK_DIR PEAK_KB FADES_HEADER
 // A response to an input is the frame the screen settles on before the next
 // input (releases aside, as they belong to the press); its time is when a
-// frame first showed that content after the input.
+// frame first showed that content after the input. The page-turn storm also
+// shows how often the host presented early, between retraces.
 import { readFileSync } from 'node:fs';
 
 const [work, peakKb, fadesHeader] = process.argv.slice(2);
@@ -64,6 +65,13 @@ const underrunsBy = (us) => {
   const logged = trace.filter((e) => e.kind === 'underruns' && e.us < us);
   return logged.length === 0 ? 0 : Number(logged[logged.length - 1].rest[0]);
 };
+// A frame line ends with `early N` or `retrace N`, N its retrace period.
+const earlyPerPeriod = new Map();
+for (const e of between('storm', 'articles')) {
+  if (e.kind !== 'frame' || e.rest[4] !== 'early') continue;
+  earlyPerPeriod.set(e.rest[5], (earlyPerPeriod.get(e.rest[5]) ?? 0) + 1);
+}
+const mostEarly = Math.max(0, ...earlyPerPeriod.values());
 const stormUnderruns = underrunsBy(phases.get('articles')) - underrunsBy(phases.get('storm'));
 const totalUnderruns = Number(trace[trace.length - 1].rest[1]);
 const idlePercent = Number(readFileSync(`${work}/idle_permille`, 'utf8')) / 10;
@@ -73,10 +81,11 @@ const rows = [
   ['start to the splash picture (median of 5)', median(starts), 'ms', '< 150 ms', median(starts) < 150],
   [`title click to the menu faded in (fades ${fadeMs} ms)`, titleMs, 'ms', `<= ${fadeMs + 20} ms`,
     titleMs <= fadeMs + 20],
-  [`page turn, input to frame, p95 of ${pageTurns.length}`, percentile(pageTurns, 95), 'ms', '< 16.7 ms',
-    percentile(pageTurns, 95) < 16.7],
+  [`page turn, input to frame, p95 of ${pageTurns.length}`, percentile(pageTurns, 95), 'ms', '< 4 ms',
+    percentile(pageTurns, 95) < 4],
   [`article open, input to frame, p95 of ${articleOpens.length}`, percentile(articleOpens, 95), 'ms',
-    '< 16.7 ms', percentile(articleOpens, 95) < 16.7],
+    '< 4 ms', percentile(articleOpens, 95) < 4],
+  ['most early presents in a retrace period, storm', mostEarly, '', '<= 1', mostEarly <= 1],
   ['idle CPU in the menu, music playing', idlePercent, '% of a core', '< 3 %', idlePercent < 3],
   ['peak memory (resident, high-water mark)', peakMb, 'MB', '< 64 MB', peakMb < 64],
   ['audio underruns in the page-turn storm', stormUnderruns, '', '0', stormUnderruns === 0],
@@ -87,4 +96,5 @@ for (const [name, value, unit, goal, met] of rows) {
 }
 console.log(`  page turns ms: median ${fixed(median(pageTurns))}, max ${fixed(Math.max(...pageTurns))}; ` +
   `article opens ms: median ${fixed(median(articleOpens))}, max ${fixed(Math.max(...articleOpens))}; ` +
-  `starts ms: ${starts.map(fixed).join(', ')}; underruns in the whole run: ${totalUnderruns}`);
+  `starts ms: ${starts.map(fixed).join(', ')}; underruns in the whole run: ${totalUnderruns}; ` +
+  `early presents in the storm: ${[...earlyPerPeriod.values()].reduce((a, b) => a + b, 0)}`);

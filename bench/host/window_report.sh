@@ -41,7 +41,7 @@ launch() {
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" ./VK#04.EXE --scale 1 --trace-frames "$1"
   magazine=$window_pid
 }
-splash_shown() { grep -q ' frame 640x480 [0-9a-f]* [0-9a-f]* lit$' "$1" 2>/dev/null; }
+splash_shown() { grep -q ' frame 640x480 [0-9a-f]* [0-9a-f]* lit ' "$1" 2>/dev/null; }
 phase() { echo "$1 $(now_us)" >>"$work/phases"; }
 held_click() {  # x y button hold
   x_client xdotool mousemove --window "$window" "$1" "$2" >/dev/null

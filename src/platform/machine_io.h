@@ -25,6 +25,9 @@ class MachineIo {
   virtual ~MachineIo() = default;
 
   virtual void RenderFrame(Frame& out) = 0;
+  // A count that grows whenever what RenderFrame would give changes: while
+  // it stands still, the last frame rendered is still the picture.
+  [[nodiscard]] virtual uint64_t ScreenChanges() const = 0;
   // The 80 x 25 text screen as 25 lines of UTF-8 (code page 437), trailing
   // blanks kept, each line ended by '\n'.
   [[nodiscard]] virtual std::string TextScreenUtf8() const = 0;

@@ -72,6 +72,7 @@ class VirtualPc final : public Pc, public MachineIo {
 
   // MachineIo
   void RenderFrame(Frame& out) override;
+  [[nodiscard]] uint64_t ScreenChanges() const override { return card_.ScreenChanges(); }
   [[nodiscard]] std::string TextScreenUtf8() const override;
   [[nodiscard]] int RefreshHz() const override;
   void PressKey(uint8_t scanCode, uint8_t ascii) override;

@@ -1,6 +1,8 @@
 #pragma once
-// A machine for host tests: a settable frame and text screen, and a record
-// of the input the host fed it, each stamped with the host's clock.
+// A machine for host tests: a settable frame and text screen (a test that
+// changes the frame counts it in `screenChanges`), a count of the frames the
+// host rendered, and a record of the input the host fed it, each stamped
+// with the host's clock.
 
 #include <cstdint>
 #include <string>
@@ -23,7 +25,11 @@ class FakeMachine final : public platform::MachineIo {
  public:
   explicit FakeMachine(platform::Host& host) : host_(host) {}
 
-  void RenderFrame(platform::Frame& out) override { out = frame; }
+  void RenderFrame(platform::Frame& out) override {
+    out = frame;
+    ++renders;
+  }
+  [[nodiscard]] uint64_t ScreenChanges() const override { return screenChanges; }
   [[nodiscard]] std::string TextScreenUtf8() const override { return text; }
   [[nodiscard]] int RefreshHz() const override { return refreshHz; }
   void PressKey(uint8_t scanCode, uint8_t ascii) override {
@@ -35,6 +41,8 @@ class FakeMachine final : public platform::MachineIo {
   }
 
   platform::Frame frame;
+  uint64_t screenChanges = 0;
+  int renders = 0;
   std::string text;
   int refreshHz = 60;
   std::vector<InputEvent> input;

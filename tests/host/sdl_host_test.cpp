@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "fake_machine.h"
@@ -169,17 +171,20 @@ TEST(SdlHostTrace, LogsInputAndEachPresentedFrameInTimeOrder) {
     event.type = SDL_KEYDOWN;
     event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
-    host.Idle(0);
-    host.Idle(host.NowUs() + 20'000);  // the same frame again: nothing presented
-    machine.frame.palette[3] = 63;     // colour 1 lit
+    host.Idle(0);  // the first frame shows, then the events come in
+    // The window's first events (shown) ask for the same frame again.
+    host.Idle(host.NowUs() + 20'000);
+    machine.frame.palette[3] = 63;  // colour 1 lit
+    ++machine.screenChanges;
     host.Idle(host.NowUs() + 20'000);
   }
   const auto lines = ReadTrace(file);
   std::vector<std::string> events;
   for (const auto& [us, what] : lines)
     events.push_back(what.starts_with("frame") ? what.substr(0, 31) : what);
-  const std::vector<std::string> expected{"start",  "move 5 6",       "down left",      "up left",
-                                          "key 41", "frame 640x480 ", "frame 640x480 ", "end underruns 0"};
+  const std::vector<std::string> expected{"start",          "frame 640x480 ", "move 5 6",
+                                          "down left",      "up left",        "key 41",
+                                          "frame 640x480 ", "frame 640x480 ", "end underruns 0"};
   ASSERT_EQ(events.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(events[i].starts_with(expected[i])) << i << ": " << events[i];
@@ -187,11 +192,72 @@ TEST(SdlHostTrace, LogsInputAndEachPresentedFrameInTimeOrder) {
       EXPECT_GE(lines[i].first, lines[i - 1].first) << i;
     }
   }
-  EXPECT_TRUE(lines[5].second.ends_with(" dark"));
-  EXPECT_TRUE(lines[6].second.ends_with(" lit"));
+  EXPECT_NE(lines[1].second.find(" dark retrace "), std::string::npos) << lines[1].second;
+  EXPECT_EQ(lines[6].second.substr(0, 48), lines[1].second.substr(0, 48));
+  EXPECT_NE(lines[7].second.find(" lit retrace "), std::string::npos) << lines[7].second;
   // Both hashes change with the palette.
-  EXPECT_NE(lines[5].second.substr(14, 33), lines[6].second.substr(14, 33));
-  EXPECT_NE(lines[5].second.substr(31, 16), lines[6].second.substr(31, 16));
+  EXPECT_NE(lines[1].second.substr(14, 33), lines[7].second.substr(14, 33));
+  EXPECT_NE(lines[1].second.substr(31, 16), lines[7].second.substr(31, 16));
+}
+
+// The frames of a trace: (retrace period, early).
+std::vector<std::pair<uint64_t, bool>> TracedFrames(const std::filesystem::path& file) {
+  std::vector<std::pair<uint64_t, bool>> frames;
+  for (const auto& [us, what] : ReadTrace(file)) {
+    if (!what.starts_with("frame")) continue;
+    std::istringstream fields(what);
+    std::string skip, kind;
+    uint64_t period = 0;
+    fields >> skip >> skip >> skip >> skip >> skip >> kind >> period;
+    EXPECT_TRUE(kind == "early" || kind == "retrace") << what;
+    frames.emplace_back(period, kind == "early");
+  }
+  return frames;
+}
+
+TEST(SdlHostFrames, ShowAChangeAtTheNextPollOnceEarlyInARetracePeriodAndNothingUnchanged) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  test::TempDirectory folder;
+  const auto file = folder.path / "trace.txt";
+  {
+    SdlHost host(WindowOptions{.scale = 1}, std::nullopt, file);
+    FakeMachine machine(host);
+    machine.frame = {.width = 640, .height = 480, .pixels = std::vector<uint8_t>(640 * 480, 1)};
+    host.Attach(machine);
+    const auto change = [&machine](uint8_t value) {
+      machine.frame.pixels[0] = value;
+      ++machine.screenChanges;
+    };
+    host.Idle(0);
+    change(2);
+    host.Idle(0);
+    EXPECT_EQ(machine.renders, 2) << "a change waited for a retrace";
+
+    // Polls and waits across retraces with nothing changed render nothing;
+    // a window exposed gets the last frame again, still unrendered.
+    for (int i = 0; i < 20; ++i) host.Idle(0);
+    host.Idle(host.NowUs() + 40'000);
+    EXPECT_EQ(machine.renders, 2);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    host.Idle(host.NowUs() + 40'000);
+    EXPECT_EQ(machine.renders, 2);
+    EXPECT_EQ(TracedFrames(file).size(), 3u);
+
+    // A change at every poll for a while.
+    const uint64_t untilUs = host.NowUs() + 150'000;
+    for (uint8_t value = 3; host.NowUs() < untilUs; ++value) {
+      change(value);
+      host.Idle(0);
+    }
+  }
+  const auto frames = TracedFrames(file);
+  std::map<uint64_t, int> earlyIn;
+  for (const auto& [period, early] : frames) earlyIn[period] += early ? 1 : 0;
+  for (const auto& [period, count] : earlyIn) EXPECT_LE(count, 1) << "early frames in period " << period;
+  EXPECT_GE(std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f.second; }), 5);
 }
 
 TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {

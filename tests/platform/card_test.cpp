@@ -106,6 +106,51 @@ TEST(Card, RefreshOffShowsBlackAndKeepsMemoryAndDac) {
   EXPECT_EQ(frame.palette[0x0F * 3], 0xFF);  // white, the BIOS colour 15
 }
 
+// A host shows a new frame only when the count moves: a change it misses
+// stays off the screen, and one counted without a change costs a render.
+TEST(Card, ScreenChangesCountWhatAFrameShowsAndNothingElse) {
+  const struct {
+    const char* what;
+    void (*act)(Machine&);
+    bool counted;
+  } cases[] = {
+      {"a pixel changed", [](Machine& m) { m.pc.Poke(kVideoWindowSegment, 10, 0x22); }, true},
+      {"a pixel written as it was", [](Machine& m) { m.pc.Poke(kVideoWindowSegment, 10, 0x00); }, false},
+      {"a colour changed",
+       [](Machine& m) {
+         m.pc.Out8(0x3C8, 0x00);
+         for (const uint8_t v : {uint8_t{0x3F}, uint8_t{0x00}, uint8_t{0x00}}) m.pc.Out8(0x3C9, v);
+       },
+       true},
+      {"a colour written as it was",
+       [](Machine& m) {
+         m.pc.Out8(0x3C8, 0x00);
+         for (int i = 0; i < 3; ++i) m.pc.Out8(0x3C9, 0x00);
+       },
+       false},
+      {"the pixel mask", [](Machine& m) { m.pc.Out8(0x3C6, 0x0F); }, true},
+      {"a mode set", [](Machine& m) { m.Bios(0x0003); }, true},
+      {"the refresh off", [](Machine& m) { m.Bios(0x1201, 0x0036); }, true},
+      {"a text cell", [](Machine& m) { m.pc.Poke(platform::kTextScreenSegment, 0, 'A'); }, true},
+      {"a character printed", [](Machine& m) { m.Bios(0x0E41); }, true},
+      {"reads of the DAC, the registers and the memory",
+       [](Machine& m) {
+         m.pc.Out8(0x3C7, 0x00);
+         m.pc.In8(0x3C9);
+         m.pc.In8(0x3CC);
+         m.pc.Peek(kVideoWindowSegment, 10);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    Machine m;
+    m.Bios(0x005F);
+    const uint64_t before = m.pc.ScreenChanges();
+    c.act(m);
+    EXPECT_EQ(m.pc.ScreenChanges() != before, c.counted) << c.what;
+  }
+}
+
 TEST(Card, ConventionalMemoryIsReachedByPointerAndByPeek) {
   Machine m;
   uint8_t* p = m.pc.Conventional(0x1000, 0x0010, 16);

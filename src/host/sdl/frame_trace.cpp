@@ -65,10 +65,11 @@ void FrameTrace::Event(std::string_view what) {
   Line(WallUs(), what);
 }
 
-void FrameTrace::Frame(uint64_t presentedUs, const platform::Frame& frame) {
+void FrameTrace::Frame(uint64_t presentedUs, const platform::Frame& frame, FramePace pace) {
   Line(presentedUs, "frame " + std::to_string(frame.width) + 'x' + std::to_string(frame.height) + ' ' +
                         Hex(FrameHash(frame)) + ' ' + Hex(PaletteHash(frame)) +
-                        (FrameLit(frame) ? " lit" : " dark"));
+                        (FrameLit(frame) ? " lit" : " dark") + (pace.early ? " early " : " retrace ") +
+                        std::to_string(pace.period));
 }
 
 void FrameTrace::Underruns(uint64_t count) {

@@ -9,10 +9,13 @@
 //   T move X Y                the pointer, in logical pixels
 //   T down left|right         a mouse button pressed; `up` released
 //   T key SCANCODE            a key pressed (SDL's scancode)
-//   T frame WxH HASH PALETTE lit|dark
+//   T frame WxH HASH PALETTE lit|dark retrace|early N
 //                             a frame presented: the mode's size, its pixels
 //                             and palette hashed, its palette alone hashed;
-//                             dark when no pixel has any colour
+//                             dark when no pixel has any colour; shown at
+//                             the first look in retrace period N of the
+//                             mode (counted from the host's start), or early,
+//                             at an input poll later in period N
 //   T underruns N             the audio underruns so far, when it grew
 //   T end underruns N         the host ends
 //
@@ -35,6 +38,12 @@ namespace vk::host {
 // Whether any pixel shows a colour other than black.
 [[nodiscard]] bool FrameLit(const platform::Frame& frame);
 
+// When in the retrace periods of the mode a frame was presented.
+struct FramePace {
+  uint64_t period = 0;
+  bool early = false;
+};
+
 class FrameTrace {
  public:
   // Throws HostError when the file cannot be made.
@@ -46,7 +55,7 @@ class FrameTrace {
   [[nodiscard]] static uint64_t WallUs();
 
   void Event(std::string_view what);
-  void Frame(uint64_t presentedUs, const platform::Frame& frame);
+  void Frame(uint64_t presentedUs, const platform::Frame& frame, FramePace pace);
   // Logs `count` when it differs from the last count logged.
   void Underruns(uint64_t count);
 

@@ -72,15 +72,16 @@ void SdlHost::Idle(uint64_t untilUs) {
     return;
   }
   if (untilUs <= nowUs) {
-    const bool pollingHard = nowUs - lastPollUs_ < kPollSleepUs;
+    // What the program drew before this poll shows before any sleep.
+    ShowFrameIfDue(true);
+    const bool pollingHard = nowUs - lastPollUs_ < kPollSleepUs && nowUs - lastInputUs_ >= kInputBusyUs;
     PumpEvents(pollingHard ? kPollSleepUs : 0);
-    ShowFrameIfDue();
     lastPollUs_ = NowUs();
   } else {
     for (; nowUs < untilUs; nowUs = NowUs()) {
       const uint64_t wakeUs = std::min(untilUs, NextRetraceUs(nowUs, machine_->RefreshHz()));
       PumpEvents(wakeUs - std::min(wakeUs, nowUs));
-      ShowFrameIfDue();
+      ShowFrameIfDue(false);
       if (closeRequested_) break;
     }
   }
@@ -99,6 +100,11 @@ void SdlHost::ApplyButtonChange() {
   buttonsChangedUs_ = nowUs;
   machine_->SetMouseButtons(buttonChanges_.front());
   buttonChanges_.pop_front();
+  GaveInput();
+}
+
+void SdlHost::GaveInput() {
+  lastInputUs_ = NowUs();
 }
 
 void SdlHost::PumpEvents(uint64_t waitUs) {
@@ -113,13 +119,22 @@ void SdlHost::PumpEvents(uint64_t waitUs) {
   if (StopSignalled()) closeRequested_ = true;
 }
 
-void SdlHost::ShowFrameIfDue() {
+void SdlHost::ShowFrameIfDue(bool atPoll) {
   const uint64_t retrace = RetraceIndex(NowUs(), machine_->RefreshHz());
-  if (retrace == shownRetrace_) return;
-  shownRetrace_ = retrace;
-  machine_->RenderFrame(frame_);
-  if (!video_->Show(frame_) || !trace_) return;
-  trace_->Frame(FrameTrace::WallUs(), frame_);
+  const bool early = retrace == lookedRetrace_;
+  lookedRetrace_ = retrace;
+  if (early && (!atPoll || earlyRetrace_ == retrace)) return;
+  const uint64_t changes = machine_->ScreenChanges();
+  if (changes != renderedChanges_) {
+    machine_->RenderFrame(frame_);
+    renderedChanges_ = changes;
+  } else if (!video_->Stale()) {
+    return;
+  }
+  if (!video_->Show(frame_)) return;
+  if (early) earlyRetrace_ = retrace;
+  if (!trace_) return;
+  trace_->Frame(FrameTrace::WallUs(), frame_, {.period = retrace, .early = early});
   trace_->Underruns(audio_.Underruns());
 }
 
@@ -169,6 +184,7 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
   }
   if (const auto stroke = KeystrokeForSdl(scancode, key.keysym.mod)) {
     machine_->PressKey(stroke->scanCode, stroke->ascii);
+    GaveInput();
   }
 }
 

@@ -2,10 +2,17 @@
 // The host a user sees: a window, the mouse and keyboard, the sound device
 // and the wall clock.
 //
-// Idle pumps SDL's events and shows a frame whenever a retrace of the
-// current mode has begun since the last one. It sleeps in SDL's event wait
-// until `untilUs`; a plain poll sleeps too (kPollSleepUs) when the last one
-// was less than that ago, so the program's polling loops stay near idle.
+// Idle pumps SDL's events and shows the machine's frame: at the first look
+// after a retrace of the current mode has begun, and, once a retrace period,
+// early, at an input poll, so that what the program draws in answer to an
+// input shows at once instead of at the next retrace. A frame is rendered
+// only when the card reports a change (MachineIo::ScreenChanges), so a
+// program that waits costs neither a render nor a compare. Timed waits
+// (pauses, fades, the retrace bit of 3DAh) show only at retraces and keep
+// their pace. It sleeps in SDL's event wait until `untilUs`; a plain poll
+// sleeps too (kPollSleepUs) when the last one was less than that ago, so the
+// program's polling loops stay near idle, except for kInputBusyUs after a
+// key or a button, while the program works through its answer.
 // Each mouse button state lasts at least kButtonHoldUs for the machine, so
 // a click shorter than the program's polls (a press and release in one
 // batch of events) is still seen. F12 writes a screenshot (a key the DOS
@@ -30,6 +37,9 @@ namespace vk::host {
 // A quarter of a 60 Hz frame: no one feels it in the pointer, and each poll
 // costs SDL a look at the X connection, so shorter sleeps cost CPU in the menu.
 inline constexpr uint64_t kPollSleepUs = 4000;
+// The program answers a click or a key over a few polls (the press, a
+// redraw, the release); a sleep in any of them would hold its frame back.
+inline constexpr uint64_t kInputBusyUs = 50'000;
 inline constexpr uint64_t kButtonHoldUs = 20'000;
 
 class SdlHost final : public MachineHost {
@@ -59,7 +69,9 @@ class SdlHost final : public MachineHost {
   void Handle(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
   void HandleMotion(int x, int y);
-  void ShowFrameIfDue();
+  // `atPoll`: the machine polls for input, and may get an early frame.
+  void ShowFrameIfDue(bool atPoll);
+  void GaveInput();
   void ApplyButtonChange();
   void TakeScreenshot();
   void RememberWindow() const;
@@ -72,7 +84,10 @@ class SdlHost final : public MachineHost {
   uint64_t startTicks_ = 0;
   uint64_t aheadUs_ = 0;  // how far the clock runs ahead of the wall clock after a quit
   uint64_t lastPollUs_ = 0;
-  uint64_t shownRetrace_ = ~uint64_t{0};
+  uint64_t lastInputUs_ = 0;
+  uint64_t lookedRetrace_ = ~uint64_t{0};    // the retrace period of the last look for a frame
+  uint64_t earlyRetrace_ = ~uint64_t{0};     // the period of the last early frame
+  std::optional<uint64_t> renderedChanges_;  // the machine's ScreenChanges when frame_ was rendered
   platform::Frame frame_;
   uint8_t buttons_ = 0;
   std::deque<uint8_t> buttonChanges_;  // not yet given to the machine

@@ -45,6 +45,8 @@ class SdlVideo {
   void ToggleFullscreen();
   // The next Show presents even an unchanged frame.
   void Invalidate() { stale_ = true; }
+  // Whether the window needs the frame again (exposed, resized, switched).
+  [[nodiscard]] bool Stale() const { return stale_; }
   // Logical pixel -> window pixel, and the pointer moved there (only while
   // the window has the keyboard focus: it never grabs a pointer from
   // elsewhere).

@@ -27,7 +27,12 @@ void Dac::SetReadIndex(uint8_t index) {
 }
 
 void Dac::WriteData(uint8_t value) {
-  palette_[writeIndex_ * 3u + writeComponent_] = value & kComponentMask;
+  uint8_t& component = palette_[writeIndex_ * 3u + writeComponent_];
+  // A fade writes every entry at every step, most of them unchanged.
+  if (component != (value & kComponentMask)) {
+    component = value & kComponentMask;
+    ++changes_;
+  }
   if (++writeComponent_ == 3) {
     writeComponent_ = 0;
     ++writeIndex_;
@@ -43,9 +48,15 @@ uint8_t Dac::ReadData() {
   return value;
 }
 
+void Dac::SetPixelMask(uint8_t mask) {
+  if (mask != pixelMask_) ++changes_;
+  pixelMask_ = mask;
+}
+
 void Dac::Reset() {
   palette_ = DefaultPalette();
   pixelMask_ = 0xFF;
+  ++changes_;
 }
 
 }  // namespace vk::platform

@@ -26,12 +26,14 @@ class Dac {
   void WriteData(uint8_t value);
   uint8_t ReadData();
 
-  void SetPixelMask(uint8_t mask) { pixelMask_ = mask; }
+  void SetPixelMask(uint8_t mask);
   [[nodiscard]] uint8_t PixelMask() const { return pixelMask_; }
 
   // Back to the BIOS colours, as a mode set leaves them.
   void Reset();
   [[nodiscard]] std::span<const uint8_t, 768> Palette() const { return palette_; }
+  // Grows with every change of a colour or the mask.
+  [[nodiscard]] uint64_t Changes() const { return changes_; }
 
  private:
   std::array<uint8_t, 768> palette_{};
@@ -41,6 +43,7 @@ class Dac {
   uint8_t readComponent_ = 0;
   bool readMode_ = false;
   uint8_t pixelMask_ = 0xFF;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace vk::platform

@@ -40,7 +40,7 @@ void RenderGraphics(const VideoCard& card, Frame& out) {
   const size_t count = std::min(out.pixels.size(), memory.size());
   const uint8_t mask = card.Dac().PixelMask();
   const auto end = memory.begin() + static_cast<std::ptrdiff_t>(count);
-  // A host renders every retrace: the usual full mask is a plain copy.
+  // A host renders every changed frame: the usual full mask is a plain copy.
   if (mask == 0xFF) {
     std::copy(memory.begin(), end, out.pixels.begin());
   } else {

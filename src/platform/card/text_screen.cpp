@@ -19,7 +19,15 @@ constexpr size_t kLineBytes = kTextColumns * 2;
 
 }  // namespace
 
+void TextScreen::Write(uint32_t offset, uint8_t value) {
+  uint8_t& cell = memory_[offset % kTextBufferBytes];
+  if (cell == value) return;
+  cell = value;
+  ++changes_;
+}
+
 void TextScreen::Clear() {
+  ++changes_;
   for (size_t i = 0; i < memory_.size(); i += 2) {
     memory_[i] = ' ';
     memory_[i + 1] = kPlainAttribute;
@@ -29,6 +37,7 @@ void TextScreen::Clear() {
 }
 
 void TextScreen::Teletype(uint8_t code) {
+  if (code != kBell) ++changes_;
   switch (code) {
     case kBell:
       return;
@@ -63,11 +72,13 @@ void TextScreen::LineFeed() {
 }
 
 void TextScreen::SetCursor(int row, int column) {
+  ++changes_;
   row_ = std::clamp(row, 0, kTextRows - 1);
   column_ = std::clamp(column, 0, kTextColumns - 1);
 }
 
 void TextScreen::SetCursorShape(uint8_t start, uint8_t end) {
+  ++changes_;
   cursorStart_ = start;
   cursorEnd_ = end;
 }

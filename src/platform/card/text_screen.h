@@ -20,7 +20,7 @@ class TextScreen {
   TextScreen() { Clear(); }
 
   [[nodiscard]] uint8_t Read(uint32_t offset) const { return memory_[offset % kTextBufferBytes]; }
-  void Write(uint32_t offset, uint8_t value) { memory_[offset % kTextBufferBytes] = value; }
+  void Write(uint32_t offset, uint8_t value);
 
   // Blanks in the plain attribute, cursor home: what mode 03h leaves.
   void Clear();
@@ -43,6 +43,8 @@ class TextScreen {
   [[nodiscard]] uint8_t Attribute(int row, int column) const { return memory_[CellOffset(row, column) + 1]; }
   // 25 lines of UTF-8, trailing blanks kept, each ended by '\n'.
   [[nodiscard]] std::string Utf8() const;
+  // Grows with every change of a cell or the cursor.
+  [[nodiscard]] uint64_t Changes() const { return changes_; }
 
  private:
   static size_t CellOffset(int row, int column) {
@@ -55,6 +57,7 @@ class TextScreen {
   int column_ = 0;
   uint8_t cursorStart_ = 0x0D;
   uint8_t cursorEnd_ = 0x0E;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace vk::platform

@@ -193,8 +193,14 @@ void VideoCard::WriteWindowBlock(uint16_t offset, std::span<const uint8_t> in) {
   memory_.WriteBlock(WindowBase() + offset, in);
 }
 
+void VideoCard::SetRefresh(bool on) {
+  if (on != refreshOn_) ++modeChanges_;
+  refreshOn_ = on;
+}
+
 void VideoCard::SetMode(VideoMode mode, bool clearMemory) {
   mode_ = mode;
+  ++modeChanges_;
   dac_.Reset();
   method_ = BankMethod::None;
   windowBase_ = 0;

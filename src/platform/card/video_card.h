@@ -43,7 +43,7 @@ class VideoCard {
   // back at the start of memory, the memory cleared unless told not to, and in
   // text mode a blank screen with the cursor home.
   void SetMode(VideoMode mode, bool clearMemory);
-  void SetRefresh(bool on) { refreshOn_ = on; }
+  void SetRefresh(bool on);
   // VESA window A position, in 4 KB units.
   void SetVesaWindow(uint16_t position);
 
@@ -58,6 +58,11 @@ class VideoCard {
   [[nodiscard]] uint32_t WindowBase() const;
   [[nodiscard]] const TextScreen& Text() const { return text_; }
   TextScreen& Text() { return text_; }
+  // Grows with every change of what a frame shows: the memory, the DAC, the
+  // text screen, the mode, the refresh. The same count, the same frame.
+  [[nodiscard]] uint64_t ScreenChanges() const {
+    return memory_.Changes() + dac_.Changes() + text_.Changes() + modeChanges_;
+  }
 
  private:
   void WriteIndexed(RegisterFile file, IndexedRegisters& registers, uint8_t value);
@@ -74,6 +79,7 @@ class VideoCard {
   bool refreshOn_ = true;
   BankMethod method_ = BankMethod::None;
   uint32_t windowBase_ = 0;
+  uint64_t modeChanges_ = 0;
 };
 
 }  // namespace vk::platform

@@ -12,11 +12,16 @@ void VideoMemory::ReadBlock(uint32_t address, std::span<uint8_t> out) const {
 
 void VideoMemory::WriteBlock(uint32_t address, std::span<const uint8_t> in) {
   const size_t inside = address < bytes_.size() ? std::min(in.size(), bytes_.size() - address) : 0;
-  if (inside > 0) std::copy_n(in.begin(), inside, bytes_.begin() + address);
+  const auto target = bytes_.begin() + address;
+  // The program redraws its pointer and buttons unchanged at every poll.
+  if (inside == 0 || std::equal(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(inside), target)) return;
+  std::copy_n(in.begin(), inside, target);
+  ++changes_;
 }
 
 void VideoMemory::Clear() {
   std::fill(bytes_.begin(), bytes_.end(), 0);
+  ++changes_;
 }
 
 }  // namespace vk::platform

@@ -17,9 +17,13 @@ class VideoMemory {
   void Clear();
 
   [[nodiscard]] std::span<const uint8_t> Bytes() const { return bytes_; }
+  // Grows with every write that changes a byte: the same count means the
+  // same memory, without a look at it.
+  [[nodiscard]] uint64_t Changes() const { return changes_; }
 
  private:
   std::vector<uint8_t> bytes_;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace vk::platform
