@@ -150,15 +150,32 @@ std::vector<std::pair<uint64_t, std::string>> ReadTrace(const std::filesystem::p
   return lines;
 }
 
-TEST(SdlHostTrace, LogsInputAndEachPresentedFrameInTimeOrder) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+// A window host with a trace file, attached to a machine with a plain frame.
+struct TracedHost {
+  TracedHost() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host = std::make_unique<SdlHost>(WindowOptions{.scale = 1}, std::nullopt, file);
+    machine = std::make_unique<FakeMachine>(*host);
+    machine->frame = {.width = 640, .height = 480, .pixels = std::vector<uint8_t>(640 * 480, 1)};
+    host->Attach(*machine);
+  }
+  // The host ends, and its trace with it.
+  void End() {
+    machine.reset();
+    host.reset();
+  }
+
   test::TempDirectory folder;
-  const auto file = folder.path / "trace.txt";
+  std::filesystem::path file = folder.path / "trace.txt";
+  std::unique_ptr<SdlHost> host;
+  std::unique_ptr<FakeMachine> machine;
+};
+
+TEST(SdlHostTrace, LogsInputAndEachPresentedFrameInTimeOrder) {
+  TracedHost traced;
   {
-    SdlHost host(WindowOptions{.scale = 1}, std::nullopt, file);
-    FakeMachine machine(host);
-    machine.frame = {.width = 640, .height = 480, .pixels = std::vector<uint8_t>(640 * 480, 1)};
-    host.Attach(machine);
+    SdlHost& host = *traced.host;
+    FakeMachine& machine = *traced.machine;
     SDL_Event event{};
     event.type = SDL_MOUSEBUTTONDOWN;
     event.button.button = SDL_BUTTON_LEFT;
@@ -178,7 +195,8 @@ TEST(SdlHostTrace, LogsInputAndEachPresentedFrameInTimeOrder) {
     ++machine.screenChanges;
     host.Idle(host.NowUs() + 20'000);
   }
-  const auto lines = ReadTrace(file);
+  traced.End();
+  const auto lines = ReadTrace(traced.file);
   std::vector<std::string> events;
   for (const auto& [us, what] : lines)
     events.push_back(what.starts_with("frame") ? what.substr(0, 31) : what);
@@ -216,14 +234,10 @@ std::vector<std::pair<uint64_t, bool>> TracedFrames(const std::filesystem::path&
 }
 
 TEST(SdlHostFrames, ShowAChangeAtTheNextPollOnceEarlyInARetracePeriodAndNothingUnchanged) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  test::TempDirectory folder;
-  const auto file = folder.path / "trace.txt";
+  TracedHost traced;
   {
-    SdlHost host(WindowOptions{.scale = 1}, std::nullopt, file);
-    FakeMachine machine(host);
-    machine.frame = {.width = 640, .height = 480, .pixels = std::vector<uint8_t>(640 * 480, 1)};
-    host.Attach(machine);
+    SdlHost& host = *traced.host;
+    FakeMachine& machine = *traced.machine;
     const auto change = [&machine](uint8_t value) {
       machine.frame.pixels[0] = value;
       ++machine.screenChanges;
@@ -244,7 +258,7 @@ TEST(SdlHostFrames, ShowAChangeAtTheNextPollOnceEarlyInARetracePeriodAndNothingU
     ASSERT_EQ(SDL_PushEvent(&exposed), 1);
     host.Idle(host.NowUs() + 40'000);
     EXPECT_EQ(machine.renders, 2);
-    EXPECT_EQ(TracedFrames(file).size(), 3u);
+    EXPECT_EQ(TracedFrames(traced.file).size(), 3u);
 
     // A change at every poll for a while.
     const uint64_t untilUs = host.NowUs() + 150'000;
@@ -253,7 +267,7 @@ TEST(SdlHostFrames, ShowAChangeAtTheNextPollOnceEarlyInARetracePeriodAndNothingU
       host.Idle(0);
     }
   }
-  const auto frames = TracedFrames(file);
+  const auto frames = TracedFrames(traced.file);
   std::map<uint64_t, int> earlyIn;
   for (const auto& [period, early] : frames) earlyIn[period] += early ? 1 : 0;
   for (const auto& [period, count] : earlyIn) EXPECT_LE(count, 1) << "early frames in period " << period;
