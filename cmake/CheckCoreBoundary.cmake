@@ -1,6 +1,7 @@
 # Fails when a source of the program core or the virtual PC reaches past the
-# platform interface: SDL or host headers anywhere; in the core also its own
-# file, console or environment access.
+# platform interface: SDL or host headers anywhere; in the core also any
+# header of the machine outside platform/api/, a path climbing out with "..",
+# and its own file, console or environment access.
 #   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] -P CheckCoreBoundary.cmake
 if(NOT DEFINED CORE_DIRS)
   set(CORE_DIRS main archive display menu reader music data smoke)
@@ -13,11 +14,18 @@ set(everywhere_forbidden "#[ \t]*include[ \t]*[<\"](SDL2?/|SDL[_.]|host/)")
 set(core_forbidden
   "#[ \t]*include[ \t]*<(fstream|cstdio|stdio\\.h|iostream|filesystem|unistd\\.h)>"
   "(^|[^A-Za-z_])(fopen|freopen|getenv|system|popen)[ \t]*\\("
-  "std::(i|o)?fstream")
+  "std::(i|o)?fstream"
+  "#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+# The machine's interface is all the core may include of platform/.
+set(machine_include "#[ \t]*include[ \t]*[<\"]platform/")
+set(machine_interface "#[ \t]*include[ \t]*\"platform/api/[A-Za-z0-9_]+\\.h\"")
 
 set(violations "")
 function(scan dirs patterns)
   foreach(dir IN LISTS dirs)
+    if(dir STREQUAL "")
+      continue()
+    endif()
     file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
     foreach(file IN LISTS files)
       file(STRINGS "${file}" lines)
@@ -29,15 +37,21 @@ function(scan dirs patterns)
             list(APPEND violations "${file}:${n}: ${line}")
           endif()
         endforeach()
+        if(check_machine_includes AND line MATCHES "${machine_include}"
+           AND NOT line MATCHES "${machine_interface}")
+          list(APPEND violations "${file}:${n}: ${line}")
+        endif()
       endforeach()
     endforeach()
   endforeach()
   set(violations "${violations}" PARENT_SCOPE)
 endfunction()
 
+set(check_machine_includes OFF)
 scan("${CORE_DIRS};${MACHINE_DIRS}" "${everywhere_forbidden}")
 set(found "${violations}")
 set(violations "")
+set(check_machine_includes ON)
 scan("${CORE_DIRS}" "${core_forbidden}")
 list(APPEND found ${violations})
 

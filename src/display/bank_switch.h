@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/api/pc.h"
 
 namespace vk::display {
 

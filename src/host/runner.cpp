@@ -8,7 +8,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
 #include "host/sdl/sdl_host.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "platform/virtual_pc.h"
 
 namespace vk::host {

@@ -8,7 +8,7 @@
 
 #include "host/common/host_options.h"
 #include "host/common/machine_host.h"
-#include "platform/pc.h"
+#include "platform/api/pc.h"
 
 namespace vk::host {
 

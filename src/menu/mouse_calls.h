@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/api/pc.h"
 
 namespace vk::menu {
 

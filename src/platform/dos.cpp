@@ -1,7 +1,7 @@
 #include "platform/dos.h"
 
+#include "platform/api/termination.h"
 #include "platform/cp437.h"
-#include "platform/termination.h"
 
 namespace vk::platform {
 

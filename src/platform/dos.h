@@ -4,9 +4,9 @@
 
 #include <ostream>
 
+#include "platform/api/registers.h"
 #include "platform/card/text_screen.h"
 #include "platform/dos_files.h"
-#include "platform/registers.h"
 
 namespace vk::platform {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/api/pc.h"
 #include "platform/card/video_card.h"
-#include "platform/pc.h"
 
 namespace vk::platform {
 

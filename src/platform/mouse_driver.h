@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/api/registers.h"
 #include "platform/host.h"
-#include "platform/registers.h"
 
 namespace vk::platform {
 

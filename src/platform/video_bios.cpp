@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/pc.h"
+#include "platform/api/pc.h"
 
 namespace vk::platform {
 

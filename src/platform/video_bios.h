@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/api/registers.h"
 #include "platform/card/video_card.h"
-#include "platform/registers.h"
 
 namespace vk::platform {
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/api/pc.h"
 #include "platform/card/card_profile.h"
 #include "platform/card/video_card.h"
 #include "platform/dos.h"
@@ -18,7 +19,6 @@
 #include "platform/machine_io.h"
 #include "platform/memory_map.h"
 #include "platform/mouse_driver.h"
-#include "platform/pc.h"
 #include "platform/video_bios.h"
 #include "platform/xms_driver.h"
 

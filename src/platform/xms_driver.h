@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/api/registers.h"
 #include "platform/memory_map.h"
-#include "platform/registers.h"
 
 namespace vk::platform {
 

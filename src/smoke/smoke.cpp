@@ -6,7 +6,7 @@
 
 #include "display/bank_switch.h"
 #include "display/chipset_table.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 
 namespace vk::smoke {
 namespace {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "platform/api/pc.h"
 
 namespace vk::smoke {
 

@@ -21,7 +21,7 @@
 #include "archive/dcl/implode.h"
 #include "fake_host.h"
 #include "main/program.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "platform/virtual_pc.h"
 #include "stream_builder.h"
 #include "support/exit_code.h"

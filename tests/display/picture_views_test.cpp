@@ -11,7 +11,7 @@
 #include "display/fades.h"
 #include "display/picture_views.h"
 #include "display/video_mode.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "support/file_bytes.h"
 #include "support/pcx_writer.h"
 #include "support/program_machine.h"

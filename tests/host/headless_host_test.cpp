@@ -14,7 +14,7 @@
 #include "host/common/retrace.h"
 #include "host/common/stop_signals.h"
 #include "host/headless/snapshot.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "snapshot_pixels.h"
 #include "support/fixture_issue.h"
 

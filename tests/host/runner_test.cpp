@@ -9,7 +9,7 @@
 
 #include "host/common/host_error.h"
 #include "host/headless/headless_host.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "platform/virtual_pc.h"
 #include "support/fixture_issue.h"
 

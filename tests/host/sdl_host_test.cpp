@@ -16,7 +16,7 @@
 #include "fake_machine.h"
 #include "host/common/window_settings.h"
 #include "host/sdl/window_icon.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "snapshot_pixels.h"
 #include "support/fixture_issue.h"
 #include "window_settings_printer.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fake_host.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "platform/virtual_pc.h"
 #include "support/file_bytes.h"
 

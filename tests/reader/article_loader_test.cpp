@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 #include "reader/article_loader.h"
 #include "reader_machine.h"
 #include "support/exit_code.h"

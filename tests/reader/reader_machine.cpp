@@ -2,7 +2,7 @@
 
 #include "menu/hit_test.h"
 #include "menu/menu_item.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 
 namespace vk::test {
 

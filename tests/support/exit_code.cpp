@@ -1,6 +1,6 @@
 #include "support/exit_code.h"
 
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 
 namespace vk::test {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/pc.h"
+#include "platform/api/pc.h"
 
 namespace vk::test {
 

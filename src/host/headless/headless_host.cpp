@@ -6,7 +6,7 @@
 #include "host/common/retrace.h"
 #include "host/common/stop_signals.h"
 #include "host/headless/snapshot.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 
 namespace vk::host {
 

@@ -11,7 +11,7 @@
 #include "host/common/screenshot.h"
 #include "host/common/stop_signals.h"
 #include "host/sdl/sdl_keys.h"
-#include "platform/termination.h"
+#include "platform/api/termination.h"
 
 namespace vk::host {
 namespace {

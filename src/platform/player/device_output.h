@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/api/sound_player.h"
 #include "platform/host.h"
-#include "platform/sound_player.h"
 
 namespace vk::platform::player {
 

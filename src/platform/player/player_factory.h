@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/api/pc.h"
+#include "platform/api/sound_player.h"
 #include "platform/host.h"
-#include "platform/pc.h"
-#include "platform/sound_player.h"
 
 namespace vk::platform::player {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/sound_player.h"
+#include "platform/api/sound_player.h"
 
 namespace vk::platform::player {
 

@@ -2,11 +2,11 @@
 // The MOD player kit of the virtual PC: the program's player operations over
 // libxmp, with the host's audio output in place of the old sound devices.
 
+#include "platform/api/pc.h"
+#include "platform/api/sound_player.h"
 #include "platform/host.h"
-#include "platform/pc.h"
 #include "platform/player/device_output.h"
 #include "platform/player/module_player.h"
-#include "platform/sound_player.h"
 
 namespace vk::platform::player {
 

@@ -8,8 +8,8 @@
 
 #include "archive/archive.h"
 #include "main/program.h"
+#include "platform/api/termination.h"
 #include "platform/host.h"
-#include "platform/termination.h"
 #include "platform/virtual_pc.h"
 
 namespace vk::issue {

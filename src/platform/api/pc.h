@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/registers.h"
-#include "platform/sound_player.h"
+#include "platform/api/registers.h"
+#include "platform/api/sound_player.h"
 
 namespace vk::platform {
 
