@@ -187,7 +187,7 @@ journey() {
   check page3-after-gallery "$menu" 150
 
   # Save mode: the gallery picture, and on page 2 (a right click turns one
-  # page here) "XMS és a háttér".
+  # page here) "Pályázat".
   button 3
   row 24
   button 0 right
