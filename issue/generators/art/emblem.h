@@ -1,9 +1,12 @@
 #pragma once
 // The small pictures that articles place beside their text: painted in full
-// colour with a coverage of their own, then put into the menu palette with
-// everything outside that coverage left transparent (index 0).
+// colour with a coverage of their own, then finished as the period's pixel
+// art in the menu palette: sixteen colours of their own, ordered dither, a
+// dark outline round what is covered, and highlights set pixel by pixel.
+// Everything outside the coverage is transparent (index 0).
 
 #include <string_view>
+#include <vector>
 
 #include "glyphs.h"
 #include "grid.h"
@@ -11,10 +14,19 @@
 
 namespace vk::art {
 
+// A glint put in by hand: one pixel of the picture's lightest colour, with
+// `arms` pixels of it up, down, left and right for a sparkle.
+struct Highlight {
+  int x = 0;
+  int y = 0;
+  int arms = 0;
+};
+
 struct Emblem {
   Emblem(int width, int height) : image(width, height), keep(width, height) {}
   RgbImage image;
   Mask keep;
+  std::vector<Highlight> highlights;
 };
 
 // A rounded plate over the whole picture, lit from the top, with a rim.

@@ -48,6 +48,7 @@ void Foreword(Emblem& e, const Font& font) {
   const Lettering big = ChromeLettering(3.5f, 2.5f);
   PaintWord(e, font, "VK#04", Centre(e, "VK#04", big.text), 8, big);
   PaintWord(e, font, "előszó", Centre(e, "előszó", {}), 52, Plain(Hex(0xFFE080)));
+  e.highlights = {{9, 11, 2}, {131, 12, 1}, {5, 4, 0}};
 }
 
 // A two-button mouse with its cable, beside the word.
@@ -76,6 +77,7 @@ void Handling(Emblem& e, const Font& font) {
   const Lettering word = ChromeLettering(2.5f, 3.0f);
   PaintWord(e, font, "KEZELÉS", 96, 24, word);
   PaintWord(e, font, "egér és billentyű", 100, 80, Plain(Hex(0xA0E0FF)));
+  e.highlights = {{29, 32, 1}, {24, 44, 0}, {100, 27, 2}};
 }
 
 // Three of the menu's buttons in miniature.
@@ -98,6 +100,7 @@ void ButtonRow(Emblem& e, const Font& font) {
     DrawLettering(e.image, font, marks[k], left + 10, 20, mark);
   }
   PaintWord(e, font, "gombsor", Centre(e, "gombsor", {}), 60, Plain(Hex(0xFFE080)));
+  e.highlights = {{13, 17, 0}, {55, 17, 0}, {97, 17, 0}, {4, 3, 1}};
 }
 
 // A 3.5-inch diskette, shutter and label, at a slant.
@@ -137,6 +140,7 @@ void SaveToDisk(Emblem& e, const Font& font) {
   PaintWord(e, font, "MENTÉS", 150, 30, word);
   PaintWord(e, font, "cikk, kép,", 160, 100, Plain(Hex(0xA0E0FF)));
   PaintWord(e, font, "lemezre", 176, 118, Plain(Hex(0xA0E0FF)));
+  e.highlights = {{26, 33, 1}, {54, 24, 0}, {154, 33, 2}};
 }
 
 // A monitor showing the setup question.
@@ -164,6 +168,7 @@ void FirstStart(Emblem& e, const Font& font) {
   const Lettering word = ChromeLettering(2.0f, 3.0f);
   PaintWord(e, font, "ELSŐ", 140, 6, word);
   PaintWord(e, font, "INDÍTÁS", 140, 46, word);
+  e.highlights = {{20, 16, 1}, {10, 8, 0}, {144, 9, 2}};
 }
 
 // A stack of diskettes under the word.
@@ -182,6 +187,7 @@ void DiskMagazine(Emblem& e, const Font& font) {
   const Lettering word = ChromeLettering(1.35f, 3.0f);
   PaintWord(e, font, "LEMEZÚJSÁG", 92, 20, word);
   PaintWord(e, font, "egy lemezen", 100, 74, Plain(Hex(0xFFE080)));
+  e.highlights = {{41, 25, 1}, {51, 24, 0}, {96, 23, 2}};
 }
 
 // The archive's pieces as coloured blocks, in their order and share.
@@ -207,6 +213,7 @@ void Anatomy(Emblem& e, const Font& font) {
     x += width;
   }
   PaintWord(e, font, "archívum", Centre(e, "archívum", {}), 40, Plain(Hex(0xE0E8FF)));
+  e.highlights = {{13, 14, 0}, {49, 14, 0}, {5, 3, 1}};
 }
 
 // A banner long enough to run past the right edge of the screen.
@@ -223,6 +230,7 @@ void Columns(Emblem& e, const Font& font) {
   Lettering word = ChromeLettering(3.0f, 3.0f);
   word.outlineWidth = 2;
   PaintWord(e, font, "ROVATAINK", Centre(e, "ROVATAINK", word.text), 15, word);
+  e.highlights = {{48, 18, 2}, {252, 20, 1}};
 }
 
 // An envelope with a stamp.
@@ -246,6 +254,7 @@ void Letters(Emblem& e, const Font& font) {
   const Lettering word = ChromeLettering(2.5f, 3.0f);
   PaintWord(e, font, "LEVELEK", 134, 18, word);
   PaintWord(e, font, "az olvasóktól", 138, 70, Plain(Hex(0xFFE080)));
+  e.highlights = {{9, 17, 0}, {99, 23, 0}, {138, 21, 2}};
 }
 
 // Three spheres, ray traced, under a greeting.
@@ -272,6 +281,7 @@ void English(Emblem& e, const Font& font) {
   Lettering word = ChromeLettering(3.0f, 3.0f);
   word.outlineWidth = 2;
   PaintWord(e, font, "HELLO!", Centre(e, "HELLO!", word.text), 8, word);
+  e.highlights = {{44, 11, 2}, {168, 13, 1}};
 }
 
 // A strip of bits running into a smaller one.
@@ -284,6 +294,7 @@ void Implode(Emblem& e, const Font& font) {
   DrawLettering(e.image, font, bits, 40, 5, Plain(Hex(0x60FF90)));
   DrawLettering(e.image, font, "►", 92, 5, Plain(Hex(0xFFFFFF)));
   DrawLettering(e.image, font, "01", 106, 5, Plain(Hex(0x60FF90)));
+  e.highlights = {{4, 3, 0}, {11, 7, 1}};
 }
 
 // An SVGA card: board, chips, memory and the connector.
@@ -322,6 +333,7 @@ void SvgaCard(Emblem& e, const Font& font) {
   Paint(e.image, port, 0, 0, Hex(0x5060A0));
   const Lettering word = ChromeLettering(1.6f, 1.6f);
   PaintWord(e, font, "640x480x256", CentredAt("640x480x256", word.text, 118), 2, word);
+  e.highlights = {{73, 49, 1}, {14, 33, 0}, {44, 117, 0}};
 }
 
 // A page of the magazine coming out of the tool.
@@ -354,6 +366,7 @@ void IssueTool(Emblem& e, const Font& font) {
   FillCircle(gear, {30, 78}, 5, Brush::kCut);
   PaintShape(e, Grown(gear, 1), Hex(0x101010));
   Paint(e.image, gear, 0, 0, Hex(0xE0A030));
+  e.highlights = {{24, 9, 0}, {25, 72, 1}};
 }
 
 // A tracker's pattern, its rows in the program's own font.
@@ -373,6 +386,7 @@ void Trackers(Emblem& e, const Font& font) {
     row.shadowOpacity = 0;
     DrawLettering(e.image, font, kRows[k], 32, y, row);
   }
+  e.highlights = {{6, 4, 1}};
 }
 
 // Two oscilloscope traces, one for each module.
@@ -399,6 +413,7 @@ void TwoModules(Emblem& e, const Font& font) {
     Paint(e.image, trace, 0, 0, Hex(0xC0FFD0));
     DrawLettering(e.image, font, m == 0 ? "M1" : "M2", 14, mid - 22, Plain(Hex(0xFFFF80)));
   }
+  e.highlights = {{6, 4, 1}};
 }
 
 }  // namespace

@@ -233,4 +233,28 @@ IndexedImage MapToPalette(const RgbImage& image, const std::vector<DacColour>& p
   return out;
 }
 
+IndexedImage MapOrdered(const RgbImage& image, const std::vector<DacColour>& palette,
+                        const std::vector<bool>& usable, float spread) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  IndexedImage out(image.width, image.height);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb& p = image.At(x, y);
+      const float offset = (static_cast<float>(kBayer[y % 4][x % 4]) - 7.5f) / 16 * spread;
+      size_t best = 0;
+      float bestDistance = std::numeric_limits<float>::max();
+      for (size_t k = 0; k < palette.size(); ++k) {
+        if (!usable[k]) continue;
+        const float d = Distance(palette[k], p.r * 63 + offset, p.g * 63 + offset, p.b * 63 + offset);
+        if (d < bestDistance) {
+          bestDistance = d;
+          best = k;
+        }
+      }
+      out.At(x, y) = static_cast<uint8_t>(best);
+    }
+  }
+  return out;
+}
+
 }  // namespace vk::art

@@ -33,4 +33,10 @@ PalettedImage Quantise(const RgbImage& image, const QuantiseOptions& options = {
 IndexedImage MapToPalette(const RgbImage& image, const std::vector<DacColour>& palette,
                           const std::vector<bool>& usable, float ditherStrength);
 
+// Maps every pixel to its nearest usable entry after a 4 x 4 Bayer offset of
+// up to `spread` DAC steps: the ordered dither of the period's small pictures,
+// with its regular patterns instead of diffused noise.
+IndexedImage MapOrdered(const RgbImage& image, const std::vector<DacColour>& palette,
+                        const std::vector<bool>& usable, float spread);
+
 }  // namespace vk::art
