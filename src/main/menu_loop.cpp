@@ -72,7 +72,7 @@ void MenuLoop::OpenFileEntry(uint32_t archiveOffset, const uint8_t* title) {
   if (!name) {
     program_.Fail("the file entry's title \"" +
                   std::string(reinterpret_cast<const char*>(title), kFileEntryNameBytes) +
-                  "\" is not a plain DOS file name");
+                  "\" is not a plain DOS file name, or names a device or one of the magazine's own files");
   }
   program_.archive.ExtractPiece(archiveOffset, name->data());
 }

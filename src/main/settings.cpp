@@ -12,8 +12,6 @@ namespace vk {
 
 namespace {
 
-constexpr char kSettingsFile[] = "VELKOR#4.CFG";
-
 constexpr uint16_t kDosCreate = 0x3C00;
 constexpr uint16_t kDosOpenForReading = 0x3D00;
 constexpr uint16_t kDosClose = 0x3E00;

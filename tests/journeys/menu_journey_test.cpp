@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "journey.h"
 #include "menu/input.h"
@@ -177,15 +180,34 @@ TEST_F(JourneyTest, AFileEntryWritesItsPieceUnderItsTitlesName) {
   EXPECT_EQ(m.Run(), 0);
 }
 
-TEST_F(JourneyTest, AFileEntryWhoseTitleIsNoPlainFileNameEndsTheProgramWithAMessage) {
-  m.issue.SetMenuItem(0, kFileRow, "../ESCAPE.TX", 3, m.issue.AddPiece(fileContent));
+// Every file of the folder with its bytes.
+std::map<std::string, std::vector<uint8_t>> FolderContents(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<uint8_t>> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    contents[entry.path().filename().string()] = ReadBytes(entry.path());
+  }
+  return contents;
+}
+
+class FileEntryTitleTest : public JourneyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FileEntryTitleTest, ThatNamesNoFileItMayWriteEndsTheProgramWithAMessage) {
+  m.issue.SetMenuItem(0, kFileRow, GetParam(), 3, m.issue.AddPiece(fileContent));
   IntoTheMenu();
+  std::map<std::string, std::vector<uint8_t>> before;
+  m.Then([&] { before = FolderContents(m.directory.path); });
   ClickRow(kFileRow);
   EXPECT_EQ(m.Run(), kFailureExitCode);
   EXPECT_NE(m.messages.str().find("is not a plain DOS file name"), std::string::npos) << m.messages.str();
+  EXPECT_EQ(FolderContents(m.directory.path), before);
   EXPECT_FALSE(std::filesystem::exists(m.directory.path.parent_path() / "ESCAPE.TX"));
   EXPECT_EQ(m.machine.RefreshHz(), 70) << "back in text mode";
 }
+
+// A path, the program's own file and settings in any case, a module, a device.
+INSTANTIATE_TEST_SUITE_P(Titles, FileEntryTitleTest,
+                         ::testing::Values("../ESCAPE.TX", "VK#04.EXE", "velkor#4.cfg", "VELKORM2.MOD",
+                                           "NUL.TXT"));
 
 TEST_F(JourneyTest, ABrokenPictureEndsTheProgramWithAMessageInTextMode) {
   const uint8_t broken[] = {0x00, 0x06, 0xFF, 0xFF};

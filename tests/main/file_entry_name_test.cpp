@@ -34,6 +34,19 @@ constexpr NameCase kNameCases[] = {
     {"\x01HEADING    ", nullptr},
     {"F\xA0JL.TXT    ", nullptr},
     {"FIN\0DROPPED", "FIN"},
+    // the program's own files and the devices, in any case
+    {"VK#04.EXE   ", nullptr},
+    {"vk#04.exe   ", nullptr},
+    {"VELKOR#4.CFG", nullptr},
+    {"VELKORM1.MOD", nullptr},
+    {"velkorm2.mod", nullptr},
+    {"VK#04.EX    ", "VK#04.EX"},
+    {"NUL         ", nullptr},
+    {"nul.txt     ", nullptr},
+    {"CLOCK$.DAT  ", nullptr},
+    {"LPT3        ", nullptr},
+    {"LPT4        ", "LPT4"},
+    {"CONFIG.SYS  ", "CONFIG.SYS"},
 };
 
 TEST(FileEntryName, KeepsOnlyPlainEightDotThreeNames) {

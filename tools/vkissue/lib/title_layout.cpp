@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "main/file_entry_name.h"
 #include "vkissue/lib/charset.h"
 
 namespace vk::issue {
@@ -62,25 +63,15 @@ TitleBytes EntryTitle(std::span<const uint8_t> title, std::span<const uint8_t> a
 }
 
 bool IsPlainDosName(std::string_view name) {
-  auto plain = [](std::string_view part, size_t most) {
-    if (part.empty() || part.size() > most) return false;
-    return std::all_of(part.begin(), part.end(), [](char c) {
-      return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-             std::string_view("_-!#$%&'()@^~").find(c) != std::string_view::npos;
-    });
-  };
-  const size_t dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  if (!plain(base, 8)) return false;
-  if (dot != std::string_view::npos && !plain(name.substr(dot + 1), 3)) return false;
-  // Devices answer to their names with any extension.
-  static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                                  "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-  if (std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices)) return false;
-  // Extracting one of these would overwrite the program, its settings or its music.
-  static constexpr std::string_view kOwnFiles[] = {"VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD",
-                                                   "VELKORM2.MOD"};
-  return std::find(std::begin(kOwnFiles), std::end(kOwnFiles), name) == std::end(kOwnFiles);
+  // Capitals, and none of the markup's characters: the title is stored as written.
+  const bool asWritten = std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_-!#$%&'()@^~.").find(c) != std::string_view::npos;
+  });
+  if (!asWritten || name.size() > kFileEntryNameBytes) return false;
+  // The rest is the program's own rule for what a file entry may write.
+  const auto accepted = FileEntryNameOf({reinterpret_cast<const uint8_t*>(name.data()), name.size()});
+  return accepted && std::string_view(accepted->data()) == name;
 }
 
 RowTitle LayOutRow(const ManifestRow& row, std::string_view manifestFile, size_t page, size_t rowIndex) {
