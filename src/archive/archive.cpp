@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -34,22 +35,6 @@ std::string NameText(const DosName& name) {
   return reinterpret_cast<const char*>(name.data());
 }
 
-// What the user can act on in the error code DOS gave for an open or a create.
-std::string DosErrorText(uint16_t code) {
-  switch (code) {
-    case 0x02:
-      return "file not found";
-    case 0x03:
-      return "path not found";
-    case 0x04:
-      return "too many open files";
-    case 0x05:
-      return "access denied";
-    default:
-      return "DOS error " + std::to_string(code);
-  }
-}
-
 bool Seek(platform::Pc& pc, uint16_t handle, uint16_t function, int32_t distance) {
   platform::Registers r;
   r.ax = function;
@@ -70,6 +55,21 @@ bool Close(platform::Pc& pc, uint16_t handle) {
 
 }  // namespace
 
+std::string DosErrorText(uint16_t code) {
+  switch (code) {
+    case 0x02:
+      return "file not found";
+    case 0x03:
+      return "path not found";
+    case 0x04:
+      return "too many open files";
+    case 0x05:
+      return "access denied";
+    default:
+      return "DOS error " + std::to_string(code);
+  }
+}
+
 void Archive::OpenPiece(uint32_t archiveOffset) {
   ClosePiece();
   platform::Pc& pc = program_.pc;
@@ -85,9 +85,22 @@ void Archive::OpenPiece(uint32_t archiveOffset) {
   handle_ = r.ax;
   open_ = true;
   // A file shorter than its archive would otherwise be read from its start.
-  if (!Seek(pc, handle_, kDosSeekFromEnd, program_.issue.resources.archiveStartFromEnd)) {
+  const int32_t startFromEnd = program_.issue.resources.archiveStartFromEnd;
+  if (!Seek(pc, handle_, kDosSeekFromEnd, startFromEnd)) {
+    // DOS reaches no position past 4 GiB: there the file's end is out of reach.
+    const bool endInReach = Seek(pc, handle_, kDosSeekFromEnd, 0);
     ClosePiece();
-    program_.Fail(std::string(kProgramFileName) + " is shorter than its archive");
+    program_.Fail(std::string(kProgramFileName) +
+                  (endInReach ? " is shorter than its archive"
+                              : " is 4 GiB or larger: its archive's start lies beyond what DOS reaches"));
+  }
+  // The archive runs to the end of the file: an offset past that is no piece.
+  const int64_t archiveBytes = -static_cast<int64_t>(startFromEnd);
+  if (static_cast<int64_t>(archiveOffset) >= archiveBytes) {
+    ClosePiece();
+    program_.Fail("the piece at archive offset " + std::to_string(archiveOffset) + " lies outside the " +
+                  std::to_string(std::max<int64_t>(archiveBytes, 0)) + "-byte archive of " +
+                  kProgramFileName);
   }
   SkipForward(archiveOffset);
 }
@@ -99,7 +112,12 @@ void Archive::ClosePiece() {
 }
 
 void Archive::SkipForward(uint32_t bytes) {
-  if (!open_ || Seek(program_.pc, handle_, kDosSeekFromCurrent, static_cast<int32_t>(bytes))) return;
+  if (!open_) return;
+  // Beyond INT32_MAX the distance would turn into a move backwards.
+  if (bytes <= static_cast<uint32_t>(INT32_MAX) &&
+      Seek(program_.pc, handle_, kDosSeekFromCurrent, static_cast<int32_t>(bytes))) {
+    return;
+  }
   ClosePiece();
   program_.Fail("cannot move " + std::to_string(bytes) + " bytes on in " + kProgramFileName);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "archive/dcl/explode.h"
 
@@ -15,6 +16,9 @@ class Program;
 namespace vk::archive {
 
 inline constexpr char kProgramFileName[] = "VK#04.EXE";
+
+// What the user can act on in the error code DOS gave for a file call.
+std::string DosErrorText(uint16_t code);
 
 class Archive {
  public:

@@ -102,6 +102,7 @@ void PcxBlockWriter::KeepTail(std::span<const uint8_t> block) {
     return;
   }
   const size_t n = block.size();
+  if (n == 0) return;  // an empty block may have no bytes to point at
   std::memmove(tail.data(), tail.data() + n, kPaletteBytes - n);
   std::memcpy(tail.data() + kPaletteBytes - n, block.data(), n);
 }

@@ -1,7 +1,9 @@
 #include "main/settings.h"
 
 #include <array>
+#include <string>
 
+#include "archive/archive.h"
 #include "display/chipset_setup.h"
 #include "display/chipset_table.h"
 #include "display/text_console.h"
@@ -113,7 +115,8 @@ void WriteSettings(Program& program) {
   r.cx = kArchiveAttribute;
   r.dsdx = reinterpret_cast<uint8_t*>(const_cast<char*>(kSettingsFile));
   program.pc.Dos(r);
-  if (r.carry) program.Fail("cannot create VELKOR#4.CFG");
+  if (r.carry)
+    program.Fail(std::string("cannot create ") + kSettingsFile + ": " + archive::DosErrorText(r.ax));
   const DosFile file{true, r.ax};
 
   r = platform::Registers{};
@@ -122,10 +125,19 @@ void WriteSettings(Program& program) {
   r.cx = static_cast<uint16_t>(bytes.size());
   r.dsdx = bytes.data();
   program.pc.Dos(r);
-  const bool written = !r.carry && r.ax == bytes.size();
+  std::string failure;
+  if (r.carry) {
+    failure = archive::DosErrorText(r.ax);
+  } else if (r.ax != bytes.size()) {
+    failure = "the disk is full";
+  }
   // Closed either way: after a failed write DOS drops the new file.
-  const bool closed = Close(program.pc, file);
-  if (!written || !closed) program.Fail("cannot write VELKOR#4.CFG");
+  r = platform::Registers{};
+  r.ax = kDosClose;
+  r.bx = file.handle;
+  program.pc.Dos(r);
+  if (failure.empty() && r.carry) failure = archive::DosErrorText(r.ax);
+  if (!failure.empty()) program.Fail(std::string("cannot write ") + kSettingsFile + ": " + failure);
 }
 
 void ChooseChipset(Program& program) {

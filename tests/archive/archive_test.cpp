@@ -199,6 +199,30 @@ TEST_F(ArchiveTest, EndsWithAMessageWhenTheProgramFileIsMissingOrTooShort) {
   }
 }
 
+TEST_F(ArchiveTest, RefusesAPieceOutsideTheArchiveWithoutReadingBeforeIt) {
+  const uint32_t end = AddPiece(Pattern(100, 1)) + 100;
+  Program& program = Start(3000);
+  // Each as far as DOS's 32-bit moves could turn it back into the file.
+  for (const uint32_t offset : {end, end + 1, 0x80000000u, 0xFFFFFF00u}) {
+    SCOPED_TRACE(offset);
+    messages_.str("");
+    EXPECT_EQ(ExitCodeOf([&] { program.archive.OpenPiece(offset); }), kFailureExitCode);
+    EXPECT_NE(messages_.str().find("the piece at archive offset " + std::to_string(offset) +
+                                   " lies outside the 100-byte archive of VK#04.EXE"),
+              std::string::npos)
+        << messages_.str();
+  }
+}
+
+TEST_F(ArchiveTest, AProgramFileOf4GiBOrMoreIsSaidToBeOutOfReachNotShort) {
+  AddPiece(Pattern(100, 1));
+  Program& program = Start(0);
+  fs::resize_file(Path(kProgramFileName), (uint64_t{1} << 32) + 100);  // sparse
+  EXPECT_EQ(ExitCodeOf([&] { program.archive.OpenPiece(0); }), kFailureExitCode);
+  EXPECT_NE(messages_.str().find("VK#04.EXE is 4 GiB or larger"), std::string::npos) << messages_.str();
+  fs::remove(Path(kProgramFileName));
+}
+
 TEST_F(ArchiveTest, AFailedExtractionEndsWithAMessageAndKeepsTheOldFile) {
   const Bytes stream = dcl::Implode(Pattern(20'000, 5));
   const uint32_t cut = AddPiece(Bytes(stream.begin(), stream.begin() + 3000));  // the file ends here

@@ -123,6 +123,8 @@ TEST_F(PcxTest, ThePaletteIsTheStreamsLast768BytesWhereverTheBlocksEnd) {
     Feed(writer(), stream);
     EXPECT_TRUE(writer().Complete());
     EXPECT_EQ(writer().DacPalette(), TailPalette(stream));
+    writer().Write({});  // an empty block that points nowhere keeps the tail
+    EXPECT_EQ(writer().DacPalette(), TailPalette(stream));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "host/headless/snapshot.h"
 #include "platform/api/termination.h"
 #include "snapshot_pixels.h"
+#include "support/file_size_limit.h"
 #include "support/fixture_issue.h"
 
 namespace vk::host {
@@ -174,6 +174,13 @@ TEST(SnapshotDirectory, IsMadeOrRefused) {
   }
 }
 
+TEST(SnapshotDirectory, OnAFullDiskIsRefusedWithoutLeavingItsProbe) {
+  test::TempDirectory dir;
+  const test::FileSizeLimit full(0);
+  EXPECT_THROW(PrepareSnapshotDirectory(dir.path), HostError);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
 // A ramp, so a test can see where each rendered sample came from.
 class MonoRamp final : public platform::AudioSource {
  public:
@@ -241,21 +248,13 @@ TEST(HeadlessHost, CaptureThatFillsTheDiskFailsOnceAndClosesQuietly) {
   Rig rig("wait 600", {.wavFile = dir.path / "out.wav"});
   rig.host.Idle(0);
   rig.host.OpenAudio({.rateHz = 8000, .channels = 1}, source);
-  // A file size limit stands in for a disk that fills: writes past it fail.
-  rlimit saved{};
-  ::getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 16384;
-  ::setrlimit(RLIMIT_FSIZE, &small);
+  const test::FileSizeLimit diskFills(16384);
   EXPECT_THROW(rig.host.Idle(2'000'000), HostError);
   // The player closes its audio as that error unwinds it.
   EXPECT_NO_THROW(rig.host.CloseAudio());
   EXPECT_NO_THROW(rig.host.OpenAudio({.rateHz = 8000, .channels = 1}, source));
   EXPECT_NO_THROW(rig.host.Idle(3'000'000));
   EXPECT_THROW(rig.host.Finish(), HostError);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
 }
 
 TEST(HeadlessHost, CaptureWithoutSoundIsAnEmptyWav) {

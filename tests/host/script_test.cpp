@@ -72,6 +72,9 @@ TEST(Script, BadLinesNameTheirLine) {
     const char* message;
   } cases[] = {
       {"jump 1", "t.vks:1: unknown command 'jump'"},
+      {"\x1B[2Jjump\x7F\xC3\xA9'\\ 1", "t.vks:1: unknown command '\\x1B[2Jjump\\x7F\\xC3\\xA9\\x27\\x5C'"},
+      {"key \x07", "t.vks:1: unknown key '\\x07'"},
+      {"down \x1B", "t.vks:1: unknown mouse button '\\x1B' (left or right)"},
       {"wait 1\n\nmove 640 0", "t.vks:3: a position is X 0..639 and Y 0..479"},
       {"move 1", "t.vks:1: move takes X Y"},
       {"move -1 5", "t.vks:1: a position is X 0..639 and Y 0..479"},

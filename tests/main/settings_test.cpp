@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -259,15 +260,39 @@ TEST_F(SettingsTest, WithoutItsOwnFileTheFirstRunEndsWithAMessageAndNoSettings) 
   EXPECT_TRUE(FolderFiles(Folder()).empty());
 }
 
-TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenEndsTheRunWithAMessage) {
-  Program& program = Start();
-  fs::create_directory(Folder() / "VELKOR#4.CFG");  // what no file can replace
-  test::KeyScript keys(m.host, m.machine, {{0x17, 'i'}, Digit('1'), Digit('4'), kEnter});
-  EXPECT_EQ(LoadSettingsExitCode(program), kFailureExitCode);
-  EXPECT_NE(m.messages.str().find("VELKOR#4.CFG"), std::string::npos);
-  EXPECT_TRUE(fs::is_directory(Folder() / "VELKOR#4.CFG"));
-  EXPECT_EQ(FolderFiles(Folder()),
-            (std::set<std::string>{"VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD", "VELKORM2.MOD"}));
+TEST_F(SettingsTest, ASettingsFileThatCannotBeWrittenEndsTheRunWithAMessageNamingWhy) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* message;
+  } cases[] = {
+      {"a folder", [](const fs::path& file) { fs::create_directory(file); },
+       "VK#04: cannot write VELKOR#4.CFG: access denied"},
+      {"a read-only file too short to be one",
+       [](const fs::path& file) {
+         WriteBytes(file, {1, 2, 3});
+         fs::permissions(file, fs::perms::owner_read);
+       },
+       "VK#04: cannot create VELKOR#4.CFG: access denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.messages.str("");
+    Program& program = Start();
+    const fs::path file = Folder() / "VELKOR#4.CFG";
+    c.make(file);
+    const auto before = fs::status(file).type();
+    test::KeyScript keys(m.host, m.machine, {{0x17, 'i'}, Digit('1'), Digit('4'), kEnter});
+    EXPECT_EQ(LoadSettingsExitCode(program), kFailureExitCode);
+    EXPECT_NE(m.messages.str().find(c.message), std::string::npos) << m.messages.str();
+    EXPECT_EQ(fs::status(file).type(), before);
+    EXPECT_EQ(FolderFiles(Folder()),
+              (std::set<std::string>{"VK#04.EXE", "VELKOR#4.CFG", "VELKORM1.MOD", "VELKORM2.MOD"}));
+    fs::permissions(file, fs::perms::owner_all);
+    for (const auto& name : FolderFiles(Folder())) {
+      if (name != "VK#04.EXE") fs::remove_all(Folder() / name);
+    }
+  }
 }
 
 class NoVgaTest : public SettingsTest {

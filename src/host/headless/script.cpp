@@ -33,6 +33,25 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// A word of the script as an error shows it: in quotes, with every byte
+// outside printable ASCII (and the quote and backslash) as \xNN, so no
+// control byte reaches the terminal.
+std::string Quoted(std::string_view word) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "'";
+  for (const char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '\'' || c == '\\') {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
 bool ParseNumber(std::string_view word, uint32_t& value) {
   const char* end = word.data() + word.size();
   auto [ptr, error] = std::from_chars(word.data(), end, value);
@@ -72,7 +91,7 @@ class LineParser {
     } else if (command == "key") {
       if (args.size() != 1) Fail("key takes one key name");
       const auto key = KeystrokeNamed(args[0]);
-      if (!key) Fail("unknown key '" + std::string(args[0]) + "'");
+      if (!key) Fail("unknown key " + Quoted(args[0]));
       Add({.op = ScriptOp::Key, .key = *key});
     } else if (command == "type") {
       AddTyping(TextAfterCommand(text));
@@ -89,7 +108,7 @@ class LineParser {
       if (!args.empty()) Fail("quit takes nothing");
       Add({.op = ScriptOp::Quit});
     } else {
-      Fail("unknown command '" + std::string(command) + "'");
+      Fail("unknown command " + Quoted(command));
     }
   }
 
@@ -106,7 +125,7 @@ class LineParser {
   uint8_t Button(std::string_view word) const {
     if (word == "left") return 1;
     if (word == "right") return 2;
-    Fail("unknown mouse button '" + std::string(word) + "' (left or right)");
+    Fail("unknown mouse button " + Quoted(word) + " (left or right)");
   }
 
   void AddMove(std::string_view xWord, std::string_view yWord) {

@@ -22,13 +22,12 @@ void PrepareSnapshotDirectory(const std::filesystem::path& directory) {
   }
   // Only a real write tells whether the folder takes files.
   const auto probe = directory / ".vk-snapshot-probe";
-  {
-    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-    out << 'x';
-    out.close();
-    if (!out) throw HostError("cannot write in the snapshot folder " + directory.string());
-  }
+  std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+  out << 'x';
+  out.close();
+  // Made even where the write then fails, on a full disk.
   std::filesystem::remove(probe, error);
+  if (!out) throw HostError("cannot write in the snapshot folder " + directory.string());
 }
 
 }  // namespace vk::host
