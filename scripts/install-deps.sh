@@ -17,14 +17,14 @@ play_packages=(
   libsdl2-dev libxmp-dev libpng-dev zlib1g-dev nlohmann-json3-dev libcli11-dev
   console-data console-setup-linux librsvg2-bin
 )
-# The test and benchmark libraries, the DCL peers (libdynamite, and
-# node-pkware through npm), a real window under Xvfb, the package's checks
+# The test and benchmark libraries, the DCL peers (libstorm, libdynamite,
+# and node-pkware through npm), a real window under Xvfb, the package's checks
 # and the formatting check.
 test_packages=(
   "${play_packages[@]}"
   clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
-  dynamite libdynamite-dev
+  libstorm-dev dynamite libdynamite-dev
   xvfb xdotool imagemagick x11-apps libx11-dev x11-utils
   jq util-linux bsdutils desktop-file-utils
 )

@@ -1,10 +1,12 @@
-// Speed of the DCL codec beside libdynamite's decoder, per input class.
+// Speed of the DCL codec beside libstorm's encoder and decoder and
+// libdynamite's decoder, per input class, and the size of our streams
+// beside the exhaustive search's.
 //
 // Inputs: every file under $VK_DCL_BENCH_INPUTS/<class>/, or the generated
 // test corpus (at four times its size) grouped by kind when that is unset.
-// Decoding goes through Explode's read and write operations: 2,048-byte
-// reads from memory, 4,096-byte blocks copied out. libdynamite has no ASCII
-// mode, so it decodes the binary-mode streams only.
+// Decoding goes through each decoder's read and write operations: reads
+// from memory, blocks copied out. libdynamite has no ASCII mode, so it
+// decodes the binary-mode streams only.
 //
 //   dcl_bench [benchmark flags]
 //   dcl_bench --write-inputs DIR   # the inputs and our streams as files, for
@@ -31,6 +33,7 @@ extern "C" {
 #include "archive/dcl/explode.h"
 #include "archive/dcl/implode.h"
 #include "corpus.h"
+#include "storm_peer.h"
 
 namespace {
 
@@ -164,11 +167,24 @@ void ExplodeDynamite(benchmark::State& state, const InputClass& input) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.totalBytes));
 }
 
-void ImplodeOurs(benchmark::State& state, const InputClass& input, LiteralMode mode) {
+void ExplodeStorm(benchmark::State& state, const InputClass& input, LiteralMode mode) {
+  const std::vector<Bytes> streams = OurStreams(input, mode);
+  vk::dcl::storm::Codec storm;
+  for (auto _ : state) {
+    for (const Bytes& stream : streams) {
+      if (storm.ExplodeDiscarding(stream) < 0) state.SkipWithError("libstorm failed");
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.totalBytes));
+}
+
+// Any encoder's speed and output size over a class.
+template <typename Encode>
+void ImplodeWith(benchmark::State& state, const InputClass& input, Encode encode) {
   size_t outputBytes = 0;
   for (auto _ : state) {
     outputBytes = 0;
-    for (const auto& file : input.files) outputBytes += vk::dcl::Implode(file.second, mode).size();
+    for (const auto& file : input.files) outputBytes += encode(file.second).size();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.totalBytes));
   state.counters["outputBytes"] = static_cast<double>(outputBytes);
@@ -197,17 +213,38 @@ int main(int argc, char** argv) {
 
   for (const InputClass& input : inputs) {
     for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
+      const std::string suffix = input.name + "/" + ModeName(mode);
       benchmark::RegisterBenchmark(
-          ("Explode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
+          ("Explode/ours/" + suffix).c_str(),
           [&input, mode](benchmark::State& state) { ExplodeOurs(state, input, mode); });
-    }
-    benchmark::RegisterBenchmark(("Explode/libdynamite/" + input.name + "/binary").c_str(),
-                                 [&input](benchmark::State& state) { ExplodeDynamite(state, input); });
-    for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
       benchmark::RegisterBenchmark(
-          ("Implode/ours/" + input.name + "/" + ModeName(mode)).c_str(),
-          [&input, mode](benchmark::State& state) { ImplodeOurs(state, input, mode); })
-          ->Unit(benchmark::kMillisecond);
+          ("Explode/libstorm/" + suffix).c_str(),
+          [&input, mode](benchmark::State& state) { ExplodeStorm(state, input, mode); });
+      if (mode == LiteralMode::Binary) {
+        benchmark::RegisterBenchmark(("Explode/libdynamite/" + suffix).c_str(),
+                                     [&input](benchmark::State& state) { ExplodeDynamite(state, input); });
+      }
+      benchmark::RegisterBenchmark(("Implode/ours/" + suffix).c_str(), [&input,
+                                                                        mode](benchmark::State& state) {
+        ImplodeWith(state, input, [mode](const Bytes& bytes) { return vk::dcl::Implode(bytes, mode); });
+      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("Implode/libstorm/" + suffix).c_str(), [&input,
+                                                                            mode](benchmark::State& state) {
+        vk::dcl::storm::Codec storm;
+        ImplodeWith(state, input, [&storm, mode](const Bytes& bytes) {
+          return storm.Implode(bytes, mode, DictionarySize::Bytes4096);
+        });
+      })->Unit(benchmark::kMillisecond);
+      // The size to measure ours against; its speed does not matter, one run does.
+      benchmark::RegisterBenchmark(("Implode/exhaustive/" + suffix).c_str(),
+                                   [&input, mode](benchmark::State& state) {
+                                     ImplodeWith(state, input, [mode](const Bytes& bytes) {
+                                       return vk::dcl::Implode(bytes, mode, DictionarySize::Bytes4096,
+                                                               vk::dcl::Search::Exhaustive);
+                                     });
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
     }
   }
   benchmark::Initialize(&argc, argv);

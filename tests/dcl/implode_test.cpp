@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive/dcl/explode.h"
 #include "corpus.h"
 
@@ -27,6 +29,42 @@ TEST(Implode, RoundTripsTheCorpusInEveryModeAndDictionarySize) {
         EXPECT_TRUE(decoded.bytes == sample.bytes)
             << sample.name << " mode " << int(mode) << " dictionary " << int(size);
       }
+    }
+  }
+}
+
+// Longer than the encoder's buffer, so that it slides several times, and
+// read in pieces of an odd size: the same stream as from memory.
+TEST(Imploder, StreamsAnInputLongerThanItsBuffer) {
+  Bytes input;
+  while (input.size() < 700'000) {
+    for (const auto& sample : corpus::MakeCorpus())
+      input.insert(input.end(), sample.bytes.begin(), sample.bytes.end());
+  }
+  for (DictionarySize size : kSizes) {
+    size_t position = 0;
+    const ReadOperation read = [&](std::span<uint8_t> buffer) {
+      const size_t n = std::min({buffer.size(), input.size() - position, size_t{1000}});
+      std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(position), n, buffer.begin());
+      position += n;
+      return n;
+    };
+    Bytes streamed;
+    const WriteOperation write = [&](std::span<const uint8_t> bytes) {
+      streamed.insert(streamed.end(), bytes.begin(), bytes.end());
+    };
+    Imploder(LiteralMode::Binary, size).Implode(read, write);
+    EXPECT_EQ(streamed, Implode(input, LiteralMode::Binary, size)) << int(size);
+    EXPECT_TRUE(ExplodeAll(streamed).bytes == input) << int(size);
+  }
+}
+
+TEST(Implode, ExhaustiveSearchIsNeverLarger) {
+  for (const auto& sample : corpus::MakeCorpus()) {
+    for (LiteralMode mode : kModes) {
+      const Bytes exhaustive = Implode(sample.bytes, mode, DictionarySize::Bytes4096, Search::Exhaustive);
+      EXPECT_LE(exhaustive.size(), Implode(sample.bytes, mode).size()) << sample.name;
+      EXPECT_TRUE(ExplodeAll(exhaustive).bytes == sample.bytes) << sample.name;
     }
   }
 }

@@ -1,6 +1,7 @@
 // Differential tests against implementations that no one here wrote:
-// libdynamite (a C decoder, binary mode only) and node-pkware (a JavaScript
-// encoder and decoder), run by tests/peers/dcl_peer.mjs.
+// libstorm (the classic C encoder and decoder), libdynamite (a C decoder,
+// binary mode only) and node-pkware (a JavaScript encoder and decoder), run
+// by tests/peers/dcl_peer.mjs.
 
 // Its header has no C++ linkage of its own.
 extern "C" {
@@ -19,6 +20,7 @@ extern "C" {
 #include "archive/dcl/explode.h"
 #include "archive/dcl/implode.h"
 #include "corpus.h"
+#include "storm_peer.h"
 #include "stream_builder.h"
 #include "support/file_bytes.h"
 
@@ -178,6 +180,41 @@ TEST(Libdynamite, AgreesThatHistoryBeforeTheStreamReadsAsZeros) {
   const ExplodedStream ours = ExplodeAll(stream);
   EXPECT_EQ(ours.result, ExplodeOk);
   EXPECT_EQ(ours.bytes, theirs);
+}
+
+TEST(Libstorm, ExplodesEveryStreamOfOurs) {
+  storm::Codec storm;
+  for (const auto& sample : corpus::MakeCorpus()) {
+    for (LiteralMode mode : kModes) {
+      for (DictionarySize size : kSizes) {
+        const storm::Exploded decoded = storm.Explode(Implode(sample.bytes, mode, size));
+        EXPECT_EQ(decoded.result, storm::Result::Ok) << Describe(sample.name, mode, size);
+        EXPECT_TRUE(decoded.bytes == sample.bytes) << Describe(sample.name, mode, size);
+      }
+    }
+  }
+}
+
+// Ours is also never larger than the classic encoder's, but for the zero byte
+// ours adds after an end code that ends on a byte boundary.
+TEST(Libstorm, WeExplodeEveryStreamOfItsImplodeAndOursIsNoLarger) {
+  storm::Codec storm;
+  for (const auto& sample : corpus::MakeCorpus()) {
+    // Its stream of the empty input has 4 bytes, which the decoder refuses as
+    // the classic one does.
+    if (sample.bytes.empty()) continue;
+    for (LiteralMode mode : kModes) {
+      for (DictionarySize size : kSizes) {
+        const Bytes theirs = storm.Implode(sample.bytes, mode, size);
+        ASSERT_FALSE(theirs.empty()) << Describe(sample.name, mode, size);
+        const ExplodedStream decoded = ExplodeAll(theirs);
+        EXPECT_EQ(decoded.result, ExplodeOk) << Describe(sample.name, mode, size);
+        EXPECT_TRUE(decoded.bytes == sample.bytes) << Describe(sample.name, mode, size);
+        EXPECT_LE(Implode(sample.bytes, mode, size).size(), theirs.size() + 1)
+            << Describe(sample.name, mode, size);
+      }
+    }
+  }
 }
 
 }  // namespace

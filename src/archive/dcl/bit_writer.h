@@ -3,6 +3,7 @@
 // significant bit upward.
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,10 @@ class BitWriter {
   }
 
   [[nodiscard]] bool OnByteBoundary() const { return held_ == 0; }
+
+  // The whole bytes so far, for a writer that hands them over as it goes.
+  [[nodiscard]] std::span<const uint8_t> WholeBytes() const { return bytes_; }
+  void ForgetWholeBytes() { bytes_.clear(); }
 
   // Pads the last byte with zero bits.
   std::vector<uint8_t> Finish() {

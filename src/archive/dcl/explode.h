@@ -7,12 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "archive/dcl/format.h"
+#include "archive/dcl/operations.h"
 
 namespace vk::dcl {
 
@@ -29,13 +29,6 @@ enum ExplodeResult : uint16_t {
 
 inline constexpr size_t kReadBlockBytes = 2048;
 inline constexpr size_t kWriteBlockBytes = 4096;
-
-// Fills `buffer` with up to buffer.size() compressed bytes and returns how
-// many it delivered; 0 means the input is exhausted.
-using ReadOperation = std::function<size_t(std::span<uint8_t> buffer)>;
-// Takes the next block of output. The bytes belong to the decoder and are
-// overwritten once the operation returns.
-using WriteOperation = std::function<void(std::span<const uint8_t> block)>;
 
 // The decoder and its work area. One serves any number of streams, one after
 // another, and no stream sees anything of the one before: a match reaching

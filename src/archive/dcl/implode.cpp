@@ -2,25 +2,30 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
-#include "archive/dcl/bit_writer.h"
-#include "archive/dcl/match_finder.h"
 #include "archive/dcl/tables.h"
 
 namespace vk::dcl {
 
 namespace {
 
-// The parse runs over blocks of this many bytes; no token crosses a block's end.
+// The parse runs over blocks of this many bytes; no token crosses a block's
+// end. A multiple of the finder's cycle, so that the buffer slides by one.
 constexpr size_t kParseBlockBytes = size_t{1} << 18;
-// A match at least this long is taken as it is, without weighing the
-// positions inside it: long runs would otherwise cost a pass over every
-// length at every position.
-constexpr size_t kTakeAtOnceLength = 192;
-constexpr unsigned kLiteralToken = 1;  // the length of a literal in the parse
-constexpr uint32_t kUnreached = std::numeric_limits<uint32_t>::max();
+static_assert(kParseBlockBytes % MatchFinder::kCycleBytes == 0);
+constexpr size_t kHistoryBytes = MatchFinder::kCycleBytes;
+constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLength;
 
+// A fast search descends this many nodes at most, and takes a match at least
+// this long as it is, without weighing the positions inside it.
+constexpr unsigned kFastSteps = 48;
+constexpr size_t kFastTakeWholeLength = 128;
+constexpr unsigned kExhaustiveSteps = kMaxDistance;
+
+constexpr unsigned kLiteralToken = 1;  // the length of a literal in the parse
+constexpr uint64_t kUnreached = std::numeric_limits<uint64_t>::max();
 constexpr unsigned kFlagBits = 1;
 constexpr unsigned kBinaryLiteralBits = 8;
 
@@ -30,7 +35,7 @@ struct Costs {
   std::array<uint32_t, 64> distanceHigh{};             // distance code bits by high part
 };
 
-Costs MakeCosts(LiteralMode mode) {
+constexpr Costs MakeCosts(LiteralMode mode) {
   Costs costs;
   for (unsigned value = 0; value < 256; ++value) {
     costs.literal[value] =
@@ -44,134 +49,162 @@ Costs MakeCosts(LiteralMode mode) {
   return costs;
 }
 
-struct Step {
-  uint16_t length;  // kLiteralToken for a literal
-  uint16_t distance;
-};
-
-class Encoder {
- public:
-  Encoder(std::span<const uint8_t> input, LiteralMode mode, DictionarySize size)
-      : input_(input),
-        mode_(mode),
-        lowBits_(LowDistanceBits(size)),
-        costs_(MakeCosts(mode)),
-        finder_(input, DictionaryBytes(size)) {}
-
-  std::vector<uint8_t> Run(DictionarySize size) {
-    writer_.PutByte(static_cast<uint8_t>(mode_));
-    writer_.PutByte(static_cast<uint8_t>(size));
-    for (size_t start = 0; start < input_.size(); start += kParseBlockBytes) {
-      const size_t end = std::min(input_.size(), start + kParseBlockBytes);
-      Parse(start, end);
-      Send(start, end);
-    }
-    const unsigned endSymbol = LengthSymbol(kEndOfStreamLength);
-    writer_.Put(1, kFlagBits);
-    writer_.Put(kLengthCodes[endSymbol], kLengthCodeBits[endSymbol]);
-    writer_.Put(kEndOfStreamLength - kLengthBase[endSymbol], kLengthExtraBits[endSymbol]);
-    const bool endsOnByte = writer_.OnByteBoundary();
-    std::vector<uint8_t> out = writer_.Finish();
-    if (endsOnByte) out.push_back(0);
-    return out;
-  }
-
- private:
-  [[nodiscard]] uint32_t DistanceCost(size_t distance, unsigned lowBits) const {
-    return costs_.distanceHigh[(distance - 1) >> lowBits] + lowBits;
-  }
-
-  void Relax(size_t target, uint32_t cost, unsigned length, size_t distance) {
-    if (cost < cost_[target]) {
-      cost_[target] = cost;
-      step_[target] = {static_cast<uint16_t>(length), static_cast<uint16_t>(distance)};
-    }
-  }
-
-  // The cheapest way through [start, end): cost_ and step_ by offset from start.
-  void Parse(size_t start, size_t end) {
-    const size_t span = end - start;
-    cost_.assign(span + 1, kUnreached);
-    step_.resize(span + 1);
-    cost_[0] = 0;
-    for (size_t position = start; position < end; ++position) {
-      const size_t at = position - start;
-      const uint32_t here = cost_[at];
-      Relax(at + 1, here + costs_.literal[input_[position]], kLiteralToken, 0);
-
-      const size_t room = std::min<size_t>(kMaxMatchLength, end - position);
-      const size_t pairDistance = room >= kMinMatchLength ? finder_.PairDistance(position) : 0;
-      if (pairDistance != 0 && pairDistance <= kMaxShortMatchDistance) {
-        Relax(at + kMinMatchLength,
-              here + costs_.length[kMinMatchLength] + DistanceCost(pairDistance, kShortMatchLowBits),
-              kMinMatchLength, pairDistance);
-      }
-      const std::span<const Match> matches = finder_.Find(position, room);
-      finder_.Insert(position);
-
-      unsigned shorter = kMinMatchLength;
-      for (const Match& match : matches) {
-        const uint32_t base = here + DistanceCost(match.distance, lowBits_);
-        for (unsigned length = shorter + 1; length <= match.length; ++length) {
-          Relax(at + length, base + costs_.length[length], length, match.distance);
-        }
-        shorter = match.length;
-      }
-      if (shorter >= kTakeAtOnceLength) {
-        for (size_t inside = position + 1; inside < position + shorter; ++inside) finder_.Insert(inside);
-        position += shorter - 1;
-      }
-    }
-  }
-
-  void Send(size_t start, size_t end) {
-    tokens_.clear();
-    for (size_t at = end - start; at != 0; at -= step_[at].length) tokens_.push_back(step_[at]);
-    size_t position = start;
-    for (auto token = tokens_.rbegin(); token != tokens_.rend(); ++token) {
-      if (token->length == kLiteralToken) {
-        SendLiteral(input_[position]);
-      } else {
-        SendMatch(token->length, token->distance);
-      }
-      position += token->length;
-    }
-  }
-
-  void SendLiteral(uint8_t value) {
-    if (mode_ == LiteralMode::Ascii) {
-      writer_.Put(uint32_t{kLiteralCodes[value]} << kFlagBits, kFlagBits + kLiteralCodeBits[value]);
-    } else {
-      writer_.Put(uint32_t{value} << kFlagBits, kFlagBits + kBinaryLiteralBits);
-    }
-  }
-
-  void SendMatch(unsigned length, size_t distance) {
-    const unsigned symbol = LengthSymbol(length);
-    writer_.Put(1, kFlagBits);
-    writer_.Put(kLengthCodes[symbol], kLengthCodeBits[symbol]);
-    writer_.Put(length - kLengthBase[symbol], kLengthExtraBits[symbol]);
-    const unsigned lowBits = length == kMinMatchLength ? kShortMatchLowBits : lowBits_;
-    const size_t high = (distance - 1) >> lowBits;
-    writer_.Put(kDistanceCodes[high], kDistanceCodeBits[high]);
-    writer_.Put(static_cast<uint32_t>((distance - 1) & ((size_t{1} << lowBits) - 1)), lowBits);
-  }
-
-  std::span<const uint8_t> input_;
-  LiteralMode mode_;
-  unsigned lowBits_;
-  Costs costs_;
-  MatchFinder finder_;
-  BitWriter writer_;
-  std::vector<uint32_t> cost_;
-  std::vector<Step> step_;
-  std::vector<Step> tokens_;
-};
+constexpr Costs kBinaryCosts = MakeCosts(LiteralMode::Binary);
+constexpr Costs kAsciiCosts = MakeCosts(LiteralMode::Ascii);
 
 }  // namespace
 
-std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode, DictionarySize size) {
-  return Encoder(input, mode, size).Run(size);
+Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search)
+    : mode_(mode),
+      size_(size),
+      lowBits_(LowDistanceBits(size)),
+      takeWholeLength_(search == Search::Exhaustive ? kMaxMatchLength + 1 : kFastTakeWholeLength),
+      buffer_(new uint8_t[kBufferBytes]),
+      finder_(buffer_.get(), DictionaryBytes(size),
+              search == Search::Exhaustive ? kExhaustiveSteps : kFastSteps) {}
+
+void Imploder::Fill(const ReadOperation& read) {
+  while (!inputEnded_ && filled_ < kBufferBytes) {
+    const size_t n =
+        std::min(read({buffer_.get() + filled_, kBufferBytes - filled_}), kBufferBytes - filled_);
+    if (n == 0) inputEnded_ = true;
+    filled_ += n;
+  }
+}
+
+void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
+  finder_.Reset();
+  filled_ = 0;
+  inputEnded_ = false;
+  writer_.PutByte(static_cast<uint8_t>(mode_));
+  writer_.PutByte(static_cast<uint8_t>(size_));
+  Fill(read);
+  // Every position of a block has its whole look-ahead in the buffer, or the
+  // input ends within it.
+  size_t start = 0;
+  while (start < filled_) {
+    const size_t end = std::min(start + kParseBlockBytes, filled_);
+    Parse(start, end);
+    Send(start, end);
+    write(writer_.WholeBytes());
+    writer_.ForgetWholeBytes();
+    if (end == filled_) break;
+    const size_t delta = end - kHistoryBytes;
+    std::memmove(buffer_.get(), buffer_.get() + delta, filled_ - delta);
+    filled_ -= delta;
+    finder_.Slide(delta);
+    start = kHistoryBytes;
+    Fill(read);
+  }
+
+  const unsigned endSymbol = LengthSymbol(kEndOfStreamLength);
+  writer_.Put(1, kFlagBits);
+  writer_.Put(kLengthCodes[endSymbol], kLengthCodeBits[endSymbol]);
+  writer_.Put(kEndOfStreamLength - kLengthBase[endSymbol], kLengthExtraBits[endSymbol]);
+  const bool endsOnByte = writer_.OnByteBoundary();
+  std::vector<uint8_t> last = writer_.Finish();
+  if (endsOnByte) last.push_back(0);
+  write(last);
+}
+
+// The cheapest way through [start, end), by offset from start: each
+// position's cost and the step that reaches it, in one number so that
+// weighing a step is one branch-free minimum. Of two equal costs the
+// shorter step wins.
+void Imploder::Parse(size_t start, size_t end) {
+  const Costs& costs = mode_ == LiteralMode::Ascii ? kAsciiCosts : kBinaryCosts;
+  const unsigned lowBits = lowBits_;
+  const auto distanceCost = [&costs](size_t distance, unsigned bits) {
+    return costs.distanceHigh[(distance - 1) >> bits] + bits;
+  };
+  const size_t span = end - start;
+  if (arrival_.size() < span + 1) arrival_.resize(span + 1);
+  std::fill_n(arrival_.begin(), span + 1, kUnreached);
+  arrival_[0] = 0;
+  uint64_t* const arrival = arrival_.data();
+  const auto relax = [arrival](size_t target, uint64_t cost, size_t length, size_t distance) {
+    arrival[target] = std::min(arrival[target], cost << 32 | length << 16 | distance);
+  };
+  for (size_t position = start; position < end; ++position) {
+    const size_t at = position - start;
+    const uint64_t here = arrival[at] >> 32;
+    relax(at + 1, here + costs.literal[buffer_[position]], kLiteralToken, 0);
+
+    const size_t room = std::min<size_t>(kMaxMatchLength, end - position);
+    const Found found = finder_.Find(position, filled_ - position);
+    if (room >= kMinMatchLength && found.pairDistance != 0 && found.pairDistance <= kMaxShortMatchDistance) {
+      relax(at + kMinMatchLength,
+            here + costs.length[kMinMatchLength] + distanceCost(found.pairDistance, kShortMatchLowBits),
+            kMinMatchLength, found.pairDistance);
+    }
+    size_t shorter = kMinMatchLength;
+    for (const Match& match : found.matches) {
+      const size_t longest = std::min<size_t>(match.length, room);
+      const uint64_t base = here + distanceCost(match.distance, lowBits);
+      for (size_t length = shorter + 1; length <= longest; ++length) {
+        relax(at + length, base + costs.length[length], length, match.distance);
+      }
+      shorter = std::max(shorter, longest);
+    }
+    if (shorter >= takeWholeLength_) {
+      for (size_t inside = position + 1; inside < position + shorter; ++inside) {
+        finder_.Skip(inside, filled_ - inside);
+      }
+      position += shorter - 1;
+    }
+  }
+}
+
+void Imploder::Send(size_t start, size_t end) {
+  tokens_.clear();
+  for (size_t at = end - start; at != 0; at -= tokens_.back().length) {
+    tokens_.push_back({static_cast<uint16_t>(arrival_[at] >> 16), static_cast<uint16_t>(arrival_[at])});
+  }
+  size_t position = start;
+  for (auto token = tokens_.rbegin(); token != tokens_.rend(); ++token) {
+    if (token->length == kLiteralToken) {
+      SendLiteral(buffer_[position]);
+    } else {
+      SendMatch(token->length, token->distance);
+    }
+    position += token->length;
+  }
+}
+
+void Imploder::SendLiteral(uint8_t value) {
+  if (mode_ == LiteralMode::Ascii) {
+    writer_.Put(uint32_t{kLiteralCodes[value]} << kFlagBits, kFlagBits + kLiteralCodeBits[value]);
+  } else {
+    writer_.Put(uint32_t{value} << kFlagBits, kFlagBits + kBinaryLiteralBits);
+  }
+}
+
+void Imploder::SendMatch(unsigned length, size_t distance) {
+  const unsigned symbol = LengthSymbol(length);
+  writer_.Put(1, kFlagBits);
+  writer_.Put(kLengthCodes[symbol], kLengthCodeBits[symbol]);
+  writer_.Put(length - kLengthBase[symbol], kLengthExtraBits[symbol]);
+  const unsigned lowBits = length == kMinMatchLength ? kShortMatchLowBits : lowBits_;
+  const size_t high = (distance - 1) >> lowBits;
+  writer_.Put(kDistanceCodes[high], kDistanceCodeBits[high]);
+  writer_.Put(static_cast<uint32_t>((distance - 1) & ((size_t{1} << lowBits) - 1)), lowBits);
+}
+
+std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode, DictionarySize size,
+                             Search search) {
+  std::vector<uint8_t> out;
+  size_t position = 0;
+  const ReadOperation read = [&](std::span<uint8_t> buffer) {
+    const size_t n = std::min(buffer.size(), input.size() - position);
+    std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(position), n, buffer.begin());
+    position += n;
+    return n;
+  };
+  const WriteOperation write = [&](std::span<const uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  };
+  Imploder(mode, size, search).Implode(read, write);
+  return out;
 }
 
 }  // namespace vk::dcl

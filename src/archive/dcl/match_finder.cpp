@@ -1,5 +1,6 @@
 #include "archive/dcl/match_finder.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "archive/dcl/bytes.h"
@@ -8,78 +9,114 @@ namespace vk::dcl {
 
 namespace {
 
-constexpr size_t kHashedBytes = 3;
-
-uint32_t Hash3(const uint8_t* p, unsigned bits) {
-  const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-  return (v * 2654435761u) >> (32 - bits);
-}
+constexpr size_t kPairBytes = 2;
+constexpr size_t kCycleMask = MatchFinder::kCycleBytes - 1;
+static_assert((MatchFinder::kCycleBytes & kCycleMask) == 0);
 
 uint32_t Pair(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8;
 }
 
-}  // namespace
-
-MatchFinder::MatchFinder(std::span<const uint8_t> input, size_t maxDistance)
-    : input_(input),
-      maxDistance_(maxDistance),
-      head_(size_t{1} << kHashBits, kNone),
-      chain_(kChainBytes, kNone),
-      pairHead_(size_t{1} << 16, kNone) {}
-
-size_t MatchFinder::MatchLength(size_t earlier, size_t position, size_t maxLength) const {
-  const uint8_t* a = input_.data() + earlier;
-  const uint8_t* b = input_.data() + position;
-  size_t length = 0;
-  while (length + 8 <= maxLength) {
+// How far a and b agree, from `from` up to `limit`.
+size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limit) {
+  size_t length = from;
+  while (length + 8 <= limit) {
     const uint64_t difference = LoadLittleEndian64(a + length) ^ LoadLittleEndian64(b + length);
     if (difference != 0) return length + static_cast<size_t>(std::countr_zero(difference) / 8);
     length += 8;
   }
-  while (length < maxLength && a[length] == b[length]) ++length;
+  while (length < limit && a[length] == b[length]) ++length;
   return length;
 }
 
-std::span<const Match> MatchFinder::Find(size_t position, size_t maxLength) {
-  if (maxLength < kHashedBytes || position + kHashedBytes > input_.size()) return {};
-  const uint8_t* here = input_.data() + position;
+}  // namespace
+
+MatchFinder::MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned maxSteps)
+    : buffer_(buffer),
+      maxDistance_(maxDistance),
+      maxSteps_(maxSteps),
+      root_(size_t{1} << 16, kNone),
+      children_(2 * kCycleBytes) {}
+
+// A node's children are written when it is inserted, before anything reads them.
+void MatchFinder::Reset() {
+  std::fill(root_.begin(), root_.end(), kNone);
+}
+
+template <bool kReport>
+size_t MatchFinder::Descend(size_t position, size_t available) {
+  const uint8_t* here = buffer_ + position;
+  uint32_t& root = root_[Pair(here)];
+  uint32_t candidate = root;
+  root = static_cast<uint32_t>(position + 1);
+  uint32_t* smaller = &children_[2 * (position & kCycleMask)];  // where the next smaller node hangs
+  uint32_t* larger = smaller + 1;
+  const size_t limit = std::min<size_t>(available, kMaxMatchLength);
+  if (limit <= kPairBytes) {
+    *smaller = *larger = kNone;
+    return 0;
+  }
+  // Every node of the tree shares the pair with this position.
+  size_t smallerLength = kPairBytes;
+  size_t largerLength = kPairBytes;
+  size_t best = kPairBytes;
   size_t count = 0;
-  size_t best = kHashedBytes - 1;
-  uint32_t candidate = head_[Hash3(here, kHashBits)];
-  for (unsigned steps = kMaxChainSteps; candidate != kNone && steps != 0; --steps) {
-    const size_t earlier = candidate - 1;
-    const size_t distance = position - earlier;
-    if (distance > maxDistance_) break;
-    if (input_[earlier + best] == here[best]) {
-      const size_t length = MatchLength(earlier, position, maxLength);
+  for (unsigned steps = maxSteps_;; --steps) {
+    const size_t distance = position + 1 - candidate;
+    if (candidate == kNone || distance > maxDistance_ || steps == 0) {
+      *smaller = *larger = kNone;
+      break;
+    }
+    uint32_t* node = &children_[2 * ((candidate - 1) & kCycleMask)];
+    const uint8_t* there = here - distance;
+    size_t length = std::min(smallerLength, largerLength);
+    if (there[length] == here[length]) {
+      length = CommonLength(there, here, length + 1, limit);
       if (length > best) {
-        found_[count++] = {static_cast<uint16_t>(length), static_cast<uint16_t>(distance)};
         best = length;
-        if (length == maxLength) break;
+        if constexpr (kReport)
+          found_[count++] = {static_cast<uint16_t>(length), static_cast<uint16_t>(distance)};
+      }
+      if (length == limit) {
+        // As far as the look-ahead shows, the strings are the same: the
+        // nearer one takes the older one's place.
+        *smaller = node[0];
+        *larger = node[1];
+        break;
       }
     }
-    const uint32_t next = chain_[earlier % kChainBytes];
-    if (next >= candidate) break;  // that slot has been taken by a later position
-    candidate = next;
+    if (there[length] < here[length]) {
+      *smaller = candidate;
+      smaller = node + 1;
+      candidate = *smaller;
+      smallerLength = length;
+    } else {
+      *larger = candidate;
+      larger = node;
+      candidate = *larger;
+      largerLength = length;
+    }
   }
-  return {found_.data(), count};
+  return count;
 }
 
-size_t MatchFinder::PairDistance(size_t position) const {
-  if (position + 2 > input_.size()) return 0;
-  const uint32_t earlier = pairHead_[Pair(input_.data() + position)];
-  return earlier == kNone ? 0 : position - (earlier - 1);
+Found MatchFinder::Find(size_t position, size_t available) {
+  if (available < kPairBytes) return {{}, 0};
+  const uint32_t previous = root_[Pair(buffer_ + position)];
+  const size_t count = Descend<true>(position, available);
+  return {{found_.data(), count}, previous == kNone ? 0 : position + 1 - previous};
 }
 
-void MatchFinder::Insert(size_t position) {
-  const auto stored = static_cast<uint32_t>(position + 1);
-  if (position + 2 <= input_.size()) pairHead_[Pair(input_.data() + position)] = stored;
-  if (position + kHashedBytes <= input_.size()) {
-    uint32_t& head = head_[Hash3(input_.data() + position, kHashBits)];
-    chain_[position % kChainBytes] = head;
-    head = stored;
-  }
+void MatchFinder::Skip(size_t position, size_t available) {
+  if (available >= kPairBytes) Descend<false>(position, available);
+}
+
+void MatchFinder::Slide(size_t delta) {
+  const auto shift = [delta](uint32_t& stored) {
+    stored = stored > delta ? static_cast<uint32_t>(stored - delta) : kNone;
+  };
+  std::for_each(root_.begin(), root_.end(), shift);
+  std::for_each(children_.begin(), children_.end(), shift);
 }
 
 }  // namespace vk::dcl

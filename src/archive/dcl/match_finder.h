@@ -1,6 +1,10 @@
 #pragma once
-// Hash chains over the encoder's input: for a position, the nearest earlier
-// occurrence of each length that the chains reach, nearest first.
+// Earlier occurrences of the string at each position of the encoder's
+// buffer, through binary trees: one per leading byte pair, each holding the
+// positions of the window sorted by the strings that start there, the most
+// recent at the root. Walking down from the root meets, for every length,
+// the nearest occurrence at least that long, so one descent gives every
+// match worth weighing; the same descent inserts the position.
 
 #include <array>
 #include <cstddef>
@@ -17,33 +21,45 @@ struct Match {
   uint16_t distance;
 };
 
+struct Found {
+  // Matches of 3 bytes and more, of increasing length and distance: each the
+  // nearest that is at least its length (nearest among those the descent
+  // reached, when it was cut short).
+  std::span<const Match> matches;
+  // The nearest earlier occurrence of the position's first 2 bytes, 0 for none.
+  size_t pairDistance;
+};
+
 class MatchFinder {
  public:
-  MatchFinder(std::span<const uint8_t> input, size_t maxDistance);
+  // Positions index `buffer`. A descent stops after `maxSteps` nodes.
+  MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned maxSteps);
 
-  // Matches of 3 bytes and more at `position`, of increasing length and
-  // distance: each is the nearest found that is at least its length, and
-  // none is longer than `maxLength`. Positions must be inserted in order,
-  // each after its own look-up.
-  std::span<const Match> Find(size_t position, size_t maxLength);
-  // The distance of the nearest earlier occurrence of the 2 bytes at
-  // `position`, 0 when there is none.
-  [[nodiscard]] size_t PairDistance(size_t position) const;
-  void Insert(size_t position);
+  // Forgets every position, for a new input.
+  void Reset();
+  // Looks `position` up and inserts it; `available` bytes follow it in the
+  // buffer. Positions go in order, none skipped.
+  Found Find(size_t position, size_t available);
+  // Only inserts `position`.
+  void Skip(size_t position, size_t available);
+  // The buffer's bytes moved down by `delta`, a multiple of kCycleBytes.
+  void Slide(size_t delta);
+
+  // Tree nodes are kept for this many positions back, at least the largest
+  // distance; the buffer keeps as many bytes of history when it slides.
+  static constexpr size_t kCycleBytes = 2 * kMaxDistance;
 
  private:
-  static constexpr unsigned kHashBits = 15;
-  static constexpr size_t kChainBytes = kMaxDistance;  // the chains need to reach no further back
-  static constexpr unsigned kMaxChainSteps = 96;
   static constexpr uint32_t kNone = 0;  // positions are kept plus one
 
-  [[nodiscard]] size_t MatchLength(size_t earlier, size_t position, size_t maxLength) const;
+  template <bool kReport>
+  size_t Descend(size_t position, size_t available);
 
-  std::span<const uint8_t> input_;
+  const uint8_t* buffer_;
   size_t maxDistance_;
-  std::vector<uint32_t> head_;
-  std::vector<uint32_t> chain_;
-  std::vector<uint32_t> pairHead_;
+  unsigned maxSteps_;
+  std::vector<uint32_t> root_;      // by leading byte pair
+  std::vector<uint32_t> children_;  // smaller and larger child of each position in the cycle
   std::array<Match, kMaxMatchLength> found_{};
 };
 
