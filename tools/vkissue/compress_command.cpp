@@ -1,5 +1,6 @@
 // vkissue compress [--mode binary|ascii] [--dict 1024|2048|4096] INPUT OUTPUT:
-// one file as one DCL implode stream.
+// one file as one DCL implode stream, streamed: the command holds a few
+// megabytes whatever the file's size.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -8,7 +9,7 @@
 
 #include "archive/dcl/implode.h"
 #include "commands.h"
-#include "input_file.h"
+#include "file_streams.h"
 #include "vkissue/lib/output_files.h"
 
 namespace vk::issue {
@@ -29,14 +30,26 @@ dcl::DictionarySize DictionaryOfBytes(unsigned bytes) {
 }
 
 void Compress(const CompressOptions& options) {
-  const std::vector<uint8_t> input = ReadInputFile(options.input);
-  const std::vector<uint8_t> stream =
-      dcl::Implode(input, options.mode == "ascii" ? dcl::LiteralMode::Ascii : dcl::LiteralMode::Binary,
-                   DictionaryOfBytes(options.dictionaryBytes));
+  InputStream input(options.input);
+  uint64_t inputBytes = 0;
+  uint64_t outputBytes = 0;
   OutputFiles files;
-  files.Add(options.output, stream);
+  files.AddWritten(options.output, [&](const std::filesystem::path& temporary) {
+    OutputStream output(temporary, options.output);
+    dcl::Imploder imploder(options.mode == "ascii" ? dcl::LiteralMode::Ascii : dcl::LiteralMode::Binary,
+                           DictionaryOfBytes(options.dictionaryBytes));
+    imploder.Implode(
+        [&](std::span<uint8_t> buffer) {
+          const size_t n = input.Read(buffer);
+          inputBytes += n;
+          return n;
+        },
+        [&output](std::span<const uint8_t> bytes) { output.Write(bytes); });
+    output.Close();
+    outputBytes = output.BytesWritten();
+  });
   files.Commit();
-  std::cout << input.size() << " bytes in, " << stream.size() << " bytes out\n";
+  std::cout << inputBytes << " bytes in, " << outputBytes << " bytes out\n";
 }
 
 }  // namespace

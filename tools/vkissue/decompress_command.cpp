@@ -1,4 +1,6 @@
-// vkissue decompress INPUT OUTPUT: one DCL implode stream back into its file.
+// vkissue decompress INPUT OUTPUT: one DCL implode stream back into its file,
+// streamed: however much it expands, the command holds no more than a
+// block of it.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -8,7 +10,7 @@
 
 #include "archive/dcl/explode.h"
 #include "commands.h"
-#include "input_file.h"
+#include "file_streams.h"
 #include "vkissue/lib/output_files.h"
 
 namespace vk::issue {
@@ -21,17 +23,26 @@ struct DecompressOptions {
 };
 
 void Decompress(const DecompressOptions& options) {
-  const std::vector<uint8_t> input = ReadInputFile(options.input);
-  const dcl::ExplodedStream decoded = dcl::ExplodeAll(input);
-  // Nothing is written of a stream that does not decode whole.
-  if (decoded.result != dcl::ExplodeOk) {
-    throw std::runtime_error(options.input +
-                             " does not decode: " + std::string(dcl::ExplodeResultName(decoded.result)));
-  }
+  InputStream input(options.input);
+  uint64_t outputBytes = 0;
+  // Nothing is left of a stream that does not decode whole, nor of one that
+  // does not fit on the disk.
   OutputFiles files;
-  files.Add(options.output, decoded.bytes);
+  files.AddWritten(options.output, [&](const std::filesystem::path& temporary) {
+    OutputStream output(temporary, options.output);
+    const auto exploder = std::make_unique<dcl::Exploder>();
+    const dcl::ExplodeResult result =
+        exploder->Explode([&input](std::span<uint8_t> buffer) { return input.Read(buffer); },
+                          [&output](std::span<const uint8_t> block) { output.Write(block); });
+    if (result != dcl::ExplodeOk) {
+      throw std::runtime_error(options.input +
+                               " does not decode: " + std::string(dcl::ExplodeResultName(result)));
+    }
+    output.Close();
+    outputBytes = output.BytesWritten();
+  });
   files.Commit();
-  std::cout << input.size() << " bytes in, " << decoded.bytes.size() << " bytes out\n";
+  std::cout << input.FileBytes() << " bytes in, " << outputBytes << " bytes out\n";
 }
 
 }  // namespace
