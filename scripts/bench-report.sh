@@ -2,9 +2,10 @@
 # The performance report for this machine, in one run:
 #   scripts/bench-report.sh [seconds of menu idling, default 10]
 # Builds a Release tree with the benchmarks (build-bench, or
-# $VK_BENCH_BUILD_DIR), runs the DCL benchmark against libdynamite and
-# node-pkware (scripts/bench-dcl.sh; its full tables stay in
-# build-bench/report/dcl.txt), then the magazine in a real window under Xvfb
+# $VK_BENCH_BUILD_DIR), runs the DCL benchmark against libstorm, libdynamite
+# and node-pkware (scripts/bench-dcl.sh; its full tables stay in
+# build-bench/report/dcl.txt), times `vkissue decompress` on a 1 GiB
+# expansion, then runs the magazine in a real window under Xvfb
 # (bench/host/window_report.sh), and prints every figure beside its goal.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,18 +16,58 @@ out="$build/report"
 bash "$root/scripts/install-deps.sh" bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
   -DVK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target dcl_bench vk_issue_folder >/dev/null
+cmake --build "$build" --target dcl_bench vkissue vk_issue_folder >/dev/null
 mkdir -p "$out"
 
 VK_BENCH_BUILD_DIR="$build" bash "$root/scripts/bench-dcl.sh" >"$out/dcl.txt" 2>"$out/dcl.log"
-# Decoding: ours over libdynamite's speed per input class (binary mode, the
-# only one it has); encoding: our output over node-pkware's, all inputs.
-decode=$(awk '/^Decoding/ { on = 1; next } /^$/ { on = 0 }
-  on && $2 == "binary" && $7 != "-" { n++; log_sum += log($7); if (min == "" || $7 < min) min = $7; if ($7 > max) max = $7 }
-  END { if (n) printf "%.2f (per class %.1f to %.1f, %d classes)", exp(log_sum / n), min, max, n }' "$out/dcl.txt")
-encode=$(awk '$1 == "total" && $2 == "both" { print $6 }' "$out/dcl.txt")
+# Decoding: ours over each peer's speed, geometric mean over the input
+# classes (and both modes for libstorm; libdynamite has binary only).
+decode_ratio() {
+  awk -v column="$1" -v mode="$2" '/^Decoding/ { on = 1; getline; next } /^$/ { on = 0 }
+    on && (mode == "" || $2 == mode) && $column != "-" { n++; log_sum += log($column)
+      if (min == "" || $column < min) min = $column; if ($column > max) max = $column }
+    END { if (n) printf "%.2f (per class %.2f to %.2f, %d figures)", exp(log_sum / n), min, max, n }' "$out/dcl.txt"
+}
+decode_storm=$(decode_ratio 7 "")
+decode_dynamite=$(decode_ratio 8 binary)
+# Encoding: speed over libstorm's per class (the slowest class counts), and
+# the sizes of all inputs in both modes over libstorm's and the optimum's.
+encode_speed=$(awk '/^Encoding/ { on = 1; getline; next } on && $1 != "total" && $13 != "-" {
+    n++; log_sum += log($13); if (min == "" || $13 < min) { min = $13; slowest = $1 "/" $2 } }
+  END { if (n) printf "%.2f (geo. mean %.2f; slowest %s)", min, exp(log_sum / n), slowest }' "$out/dcl.txt")
+encode_storm=$(awk '$1 == "total" && $2 == "both" { print $8 }' "$out/dcl.txt")
+encode_optimum=$(awk '$1 == "total" && $2 == "both" { printf "%.3f", ($9 - 1) * 100 }' "$out/dcl.txt")
+
+# vkissue decompress on 1 GiB of one letter (every page written) and of
+# zeros (left as holes), beside the decoder in process on the same stream.
+expansion="$out/expansion"
+rm -rf "$expansion"
+mkdir -p "$expansion"
+matches=2072860  # 1 + 518 x this is just under 1 GiB
+decompress_figures() {
+  local stream="$expansion/$1.dcl"
+  "$build/bench/dcl/dcl_bench" --write-expansion "$stream" "$2" "$matches"
+  local in_process best="" peak=""
+  in_process=$("$build/bench/dcl/dcl_bench" --time-explode "$stream")
+  for _ in 1 2 3; do
+    read -r kb seconds < <(/usr/bin/time -f '%M %e' "$build/tools/vkissue/vkissue" decompress "$stream" \
+      "$expansion/$1.out" 2>&1 >/dev/null | tail -1)
+    rm -f "$expansion/$1.out"
+    if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+    if [[ -z $peak ]] || ((kb > peak)); then peak=$kb; fi
+  done
+  awk -v kb="$peak" -v s="$best" -v p="$in_process" \
+    'BEGIN { printf "%.1f MB peak, %.2f s, %.1f x the decoder in process (%.2f s)", kb / 1024, s, s / p, p }'
+}
+letters=$(decompress_figures letters 0x41)
+zeros=$(decompress_figures zeros 0)
 
 echo "Performance report: $(uname -srm), $(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ)"
-printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libdynamite (geo. mean)" "${decode%% *} x" "${decode#* }"
-printf '%-52s%16s   %s\n' "DCL encoded size, ours / node-pkware (all inputs)" "$encode x" "(below 1: ours is smaller)"
+printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libstorm (geo. mean)" "${decode_storm%% *} x" "goal at least 5; ${decode_storm#* }"
+printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libdynamite (geo. mean)" "${decode_dynamite%% *} x" "${decode_dynamite#* }"
+printf '%-52s%16s   %s\n' "DCL encoding speed, ours / libstorm (slowest class)" "${encode_speed%% *} x" "goal at least 1; ${encode_speed#* }"
+printf '%-52s%16s   %s\n' "DCL encoded size, ours / libstorm (all inputs)" "$encode_storm x" "goal at most 0.97"
+printf '%-52s%16s   %s\n' "DCL encoded size, ours over the optimum (all inputs)" "+$encode_optimum %" "goal within 0.1 %"
+printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of one letter" "${letters%% MB*} MB" "goal under 64 MB and 1.5 x; ${letters#* MB peak, }"
+printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of zeros (sparse)" "${zeros%% MB*} MB" "goal under 64 MB and 1.5 x; ${zeros#* MB peak, }"
 bash "$root/bench/host/window_report.sh" "$build/issue/VK04/VK#04.EXE" "$out/window" "$idle_seconds"

@@ -18,15 +18,15 @@ play_packages=(
   console-data console-setup-linux librsvg2-bin
 )
 # The test and benchmark libraries, the DCL peers (libstorm, libdynamite,
-# and node-pkware through npm), a real window under Xvfb, the package's checks
-# and the formatting check.
+# and node-pkware through npm), a real window under Xvfb, the package's
+# checks, the formatting check and GNU time for the report's peak memory.
 test_packages=(
   "${play_packages[@]}"
   clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
   libstorm-dev dynamite libdynamite-dev
   xvfb xdotool imagemagick x11-apps libx11-dev x11-utils
-  jq util-linux bsdutils desktop-file-utils
+  jq util-linux bsdutils desktop-file-utils time
 )
 fuzz_packages=("${play_packages[@]}" clang libclang-rt-14-dev)
 

@@ -11,6 +11,11 @@
 //   dcl_bench [benchmark flags]
 //   dcl_bench --write-inputs DIR   # the inputs and our streams as files, for
 //                                  # scripts/bench-dcl.sh to give node-pkware
+//   dcl_bench --write-expansion FILE BYTE COUNT
+//                                  # one byte, then COUNT matches that repeat
+//                                  # it 518 times each: a huge expansion
+//   dcl_bench --time-explode FILE  # seconds our decoder takes on FILE in
+//                                  # process (best of three), output dropped
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +25,7 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +40,7 @@ extern "C" {
 #include "archive/dcl/implode.h"
 #include "corpus.h"
 #include "storm_peer.h"
+#include "stream_builder.h"
 
 namespace {
 
@@ -205,9 +212,41 @@ int WriteInputs(const fs::path& folder, const std::vector<InputClass>& inputs) {
   return 0;
 }
 
+int WriteExpansion(const fs::path& file, uint8_t byte, unsigned long count) {
+  vk::dcl::testing::StreamBuilder stream;
+  stream.Literal(byte);
+  for (unsigned long i = 0; i < count; ++i) stream.Match(vk::dcl::kMaxMatchLength, 1);
+  WriteFile(file, stream.End());
+  return 0;
+}
+
+int TimeExplode(const fs::path& file) {
+  const Bytes stream = ReadFile(file);
+  auto exploder = std::make_unique<vk::dcl::Exploder>();
+  Source source;
+  Sink sink;
+  double best = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    source = {&stream, 0};
+    const auto start = std::chrono::steady_clock::now();
+    const vk::dcl::ExplodeResult result = exploder->Explode(
+        [&](std::span<uint8_t> buffer) { return source.Read(buffer.data(), buffer.size()); },
+        [&](std::span<const uint8_t> block) { sink.Write(block.data(), block.size()); });
+    if (result != vk::dcl::ExplodeOk) return 1;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::cout << best << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--write-expansion") {
+    return WriteExpansion(argv[2], static_cast<uint8_t>(std::stoul(argv[3], nullptr, 0)),
+                          std::stoul(argv[4]));
+  }
+  if (argc == 3 && std::string(argv[1]) == "--time-explode") return TimeExplode(argv[2]);
   static const std::vector<InputClass> inputs = LoadInputs();
   if (argc == 3 && std::string(argv[1]) == "--write-inputs") return WriteInputs(argv[2], inputs);
 

@@ -1,7 +1,8 @@
 // The second half of scripts/bench-dcl.sh: per input class, runs dcl_bench
-// (ours and libdynamite) and then measures node-pkware on the inputs and
-// streams that dcl_bench wrote, right after one another so that both sides
-// see the same load on the machine, and prints them side by side.
+// (ours, libstorm, libdynamite and our exhaustive search) and then measures
+// node-pkware on the inputs and streams that dcl_bench wrote, right after
+// one another so that all see the same load on the machine, and prints them
+// side by side.
 //
 //   node report.mjs MODULES_DIR STREAMS_DIR DCL_BENCH SECONDS
 import { execFileSync } from 'node:child_process';
@@ -75,8 +76,9 @@ for (const name of classes) {
       for (const stream of streams) await transform(pkware, pkware.explode(), stream);
     }, inputBytes);
     const oursDecode = mbPerSecond(`Explode/ours/${name}/${mode}`);
+    const storm = mbPerSecond(`Explode/libstorm/${name}/${mode}`);
     const dynamite = mode === 'binary' ? mbPerSecond(`Explode/libdynamite/${name}/binary`) : NaN;
-    rows.push({ name, mode, oursDecode, dynamite, theirsDecode });
+    rows.push({ name, mode, oursDecode, storm, dynamite, theirsDecode });
 
     let theirsBytes = 0;
     const start = process.hrtime.bigint();
@@ -88,14 +90,18 @@ for (const name of classes) {
       }
     }
     const theirsEncode = inputBytes / (Number(process.hrtime.bigint() - start) / 1e9) / 1e6;
-    const oursBench = ours.get(`Implode/ours/${name}/${mode}`);
+    const encoder = (who) => ours.get(`Implode/${who}/${name}/${mode}`);
+    const exhaustive = [...ours.values()].find((b) => b.run_name.startsWith(`Implode/exhaustive/${name}/${mode}`));
     encoderRows.push({
       name,
       mode,
       inputBytes,
       oursBytes: streams.reduce((sum, stream) => sum + stream.length, 0),
+      stormBytes: encoder('libstorm')?.outputBytes ?? NaN,
+      optimumBytes: exhaustive?.outputBytes ?? NaN,
       theirsBytes,
-      oursEncode: (oursBench?.bytes_per_second ?? NaN) / 1e6,
+      oursEncode: (encoder('ours')?.bytes_per_second ?? NaN) / 1e6,
+      stormEncode: (encoder('libstorm')?.bytes_per_second ?? NaN) / 1e6,
       theirsEncode,
     });
   }
@@ -105,33 +111,36 @@ const pad = (value, width) => String(value).padStart(width);
 const fixed = (value, digits = 1) => (Number.isFinite(value) ? value.toFixed(digits) : '-');
 
 console.log('Decoding, MB/s of output (our streams, 4,096-byte dictionary, through each decoder\'s stream contract)');
-console.log(`${'class'.padEnd(9)}${pad('mode', 7)}${pad('ours', 9)}${pad('libdyn.', 9)}${pad('node-pk.', 9)}` +
-  `${pad('x libdyn.', 11)}${pad('x node-pk.', 11)}`);
+console.log(`${'class'.padEnd(9)}${pad('mode', 7)}${pad('ours', 9)}${pad('libstorm', 9)}${pad('libdyn.', 9)}` +
+  `${pad('node-pk.', 9)}${pad('x libstorm', 11)}${pad('x libdyn.', 11)}${pad('x node-pk.', 11)}`);
 for (const r of rows) {
-  console.log(`${r.name.padEnd(9)}${pad(r.mode, 7)}${pad(fixed(r.oursDecode), 9)}${pad(fixed(r.dynamite), 9)}` +
-    `${pad(fixed(r.theirsDecode), 9)}${pad(fixed(r.oursDecode / r.dynamite), 11)}` +
-    `${pad(fixed(r.oursDecode / r.theirsDecode), 11)}`);
+  console.log(`${r.name.padEnd(9)}${pad(r.mode, 7)}${pad(fixed(r.oursDecode), 9)}${pad(fixed(r.storm), 9)}` +
+    `${pad(fixed(r.dynamite), 9)}${pad(fixed(r.theirsDecode), 9)}${pad(fixed(r.oursDecode / r.storm, 2), 11)}` +
+    `${pad(fixed(r.oursDecode / r.dynamite), 11)}${pad(fixed(r.oursDecode / r.theirsDecode), 11)}`);
 }
 
-console.log('\nEncoding, 4,096-byte dictionary: output bytes and MB/s of input');
-console.log(`${'class'.padEnd(9)}${pad('mode', 7)}${pad('input', 10)}${pad('ours', 10)}${pad('node-pk.', 10)}` +
-  `${pad('ratio', 7)}${pad('ours MB/s', 11)}${pad('node MB/s', 11)}`);
+console.log('\nEncoding, 4,096-byte dictionary: output bytes and MB/s of input ("optimum": our exhaustive search)');
+console.log(`${'class'.padEnd(9)}${pad('mode', 7)}${pad('input', 10)}${pad('ours', 10)}${pad('libstorm', 10)}` +
+  `${pad('optimum', 10)}${pad('node-pk.', 10)}${pad('x storm', 8)}${pad('x opt.', 8)}${pad('x node', 7)}` +
+  `${pad('ours MB/s', 10)}${pad('storm', 8)}${pad('x storm', 8)}${pad('node', 7)}`);
 const totals = new Map();
+const row = (name, mode, r, oursEncode, stormEncode, theirsEncode) =>
+  `${name.padEnd(9)}${pad(mode, 7)}${pad(r.input, 10)}${pad(r.ours, 10)}${pad(r.storm, 10)}${pad(r.optimum, 10)}` +
+  `${pad(r.theirs, 10)}${pad(fixed(r.ours / r.storm, 3), 8)}${pad(fixed(r.ours / r.optimum, 4), 8)}` +
+  `${pad(fixed(r.ours / r.theirs, 3), 7)}${pad(fixed(oursEncode), 10)}${pad(fixed(stormEncode), 8)}` +
+  `${pad(fixed(oursEncode / stormEncode, 2), 8)}${pad(fixed(theirsEncode), 7)}`;
 for (const r of encoderRows) {
-  console.log(`${r.name.padEnd(9)}${pad(r.mode, 7)}${pad(r.inputBytes, 10)}${pad(r.oursBytes, 10)}` +
-    `${pad(r.theirsBytes, 10)}${pad(fixed(r.oursBytes / r.theirsBytes, 3), 7)}${pad(fixed(r.oursEncode), 11)}` +
-    `${pad(fixed(r.theirsEncode), 11)}`);
+  const sizes = { input: r.inputBytes, ours: r.oursBytes, storm: r.stormBytes, optimum: r.optimumBytes, theirs: r.theirsBytes };
+  console.log(row(r.name, r.mode, sizes, r.oursEncode, r.stormEncode, r.theirsEncode));
   for (const key of [r.mode, 'both']) {
-    const t = totals.get(key) ?? { input: 0, ours: 0, theirs: 0, oursSeconds: 0 };
-    t.input += r.inputBytes;
-    t.ours += r.oursBytes;
-    t.theirs += r.theirsBytes;
+    const t = totals.get(key) ?? { input: 0, ours: 0, storm: 0, optimum: 0, theirs: 0, oursSeconds: 0, stormSeconds: 0 };
+    for (const field of ['input', 'ours', 'storm', 'optimum', 'theirs']) t[field] += sizes[field];
     t.oursSeconds += r.inputBytes / 1e6 / r.oursEncode;
+    t.stormSeconds += r.inputBytes / 1e6 / r.stormEncode;
     totals.set(key, t);
   }
 }
 for (const [key, t] of totals) {
-  console.log(`${'total'.padEnd(9)}${pad(key, 7)}${pad(t.input, 10)}${pad(t.ours, 10)}${pad(t.theirs, 10)}` +
-    `${pad(fixed(t.ours / t.theirs, 3), 7)}${pad(fixed(t.input / 1e6 / t.oursSeconds), 11)}`);
+  console.log(row('total', key, t, t.input / 1e6 / t.oursSeconds, t.input / 1e6 / t.stormSeconds, NaN));
 }
 console.log(larger.length === 0 ? '\nOurs is nowhere larger than node-pkware\'s.' : `\nLarger than node-pkware's:\n${larger.join('\n')}`);
