@@ -19,7 +19,9 @@ play_packages=(
 )
 # The test and benchmark libraries, the DCL peers (libstorm, libdynamite,
 # and node-pkware through npm), a real window under Xvfb, the package's
-# checks, the formatting check and GNU time for the report's peak memory.
+# checks, the formatting check, GNU time for the report's peak memory and
+# Hunspell with its Hungarian and British English dictionaries for the
+# articles' spelling.
 test_packages=(
   "${play_packages[@]}"
   clang-format clang-tidy
@@ -27,6 +29,7 @@ test_packages=(
   libstorm-dev dynamite libdynamite-dev
   xvfb xdotool imagemagick x11-apps libx11-dev x11-utils
   jq util-linux bsdutils desktop-file-utils time
+  hunspell hunspell-hu hunspell-en-gb
 )
 fuzz_packages=("${play_packages[@]}" clang libclang-rt-14-dev)
 
