@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "data/built_in_issue.h"
 #include "support/file_bytes.h"
+#include "support/issue_file.h"
 #include "vkissue/lib/charset.h"
 #include "vkissue/lib/manifest.h"
 #include "vkissue/lib/picture_source.h"
 
 namespace {
+
+const vk::data::IssueData& DemoIssue() {
+  return vk::test::IssueOfFile(std::filesystem::path(VK_DEMO_FOLDER) / "VK#04.EXE");
+}
 
 namespace fs = std::filesystem;
 using vk::issue::RowKind;
@@ -47,7 +51,7 @@ class DemoArticles : public testing::Test {
   static void SetUpTestSuite() {
     const std::string manifestText = ReadText(fs::path(VK_DEMO_ISSUE_DIR) / "manifest.json");
     const vk::issue::Manifest manifest = vk::issue::ParseManifest(manifestText, "manifest.json");
-    const auto menu = vk::data::BuiltInIssue().menuTable;
+    const auto menu = DemoIssue().menuTable;
     for (size_t p = 0; p < manifest.pages.size(); ++p) {
       for (size_t r = 0; r < manifest.pages[p].size(); ++r) {
         const vk::issue::ManifestRow& row = manifest.pages[p][r];

@@ -1,4 +1,4 @@
-// The demo issue's menu table as the program is built with it: the shape of
+// The demo issue's menu table as its VK#04.EXE carries it: the shape of
 // the three pages, and the rows that other tests open.
 
 #include <gtest/gtest.h>
@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
-#include "data/built_in_issue.h"
+#include "support/issue_file.h"
 
 namespace {
+
+const vk::data::IssueData& DemoIssue() {
+  return vk::test::IssueOfFile(std::filesystem::path(VK_DEMO_FOLDER) / "VK#04.EXE");
+}
 
 using vk::data::kMenuEntriesPerPage;
 using vk::data::kMenuItemBytes;
@@ -28,8 +33,8 @@ struct Row {
 };
 
 Row RowAt(size_t page, size_t row) {
-  const auto item = vk::data::BuiltInIssue().menuTable.subspan(
-      (page * kMenuEntriesPerPage + row) * kMenuItemBytes, kMenuItemBytes);
+  const auto item =
+      DemoIssue().menuTable.subspan((page * kMenuEntriesPerPage + row) * kMenuItemBytes, kMenuItemBytes);
   return {item.first(kTitleBytes), static_cast<Kind>(item[33])};
 }
 
@@ -53,7 +58,7 @@ TEST(DemoMenu, HoldsFiftySevenArticlesSevenPicturesAndFiftySixOtherRows) {
   EXPECT_EQ(kinds[kPicture], 7);
   EXPECT_EQ(kinds[kNothing], 56);
   EXPECT_EQ(kinds[kFile], 0);
-  EXPECT_EQ(vk::data::BuiltInIssue().inlinePictureTable.size(), 15 * vk::data::kInlinePictureRecordBytes);
+  EXPECT_EQ(DemoIssue().inlinePictureTable.size(), 15 * vk::data::kInlinePictureRecordBytes);
 }
 
 // The menu and save-mode tests open these two: "VKTEXT#4.045" and "VKGFX111.PCX".

@@ -13,6 +13,8 @@ extern "C" {
 #include <fstream>
 #include <map>
 
+#include "data/issue_block.h"
+#include "data/issue_block_finder.h"
 #include "test_files.h"
 #include "vkissue/lib/built_executable.h"
 #include "vkissue/lib/ilbm.h"
@@ -40,10 +42,6 @@ bool IsScreenPicture(PieceKind kind) {
          kind == PieceKind::kMusicMenuPicture || kind == PieceKind::kExitPicture;
 }
 
-std::span<const uint8_t> Stream(const BuiltExecutable& executable, const CataloguePiece& piece) {
-  return executable.archive().subspan(piece.offset, piece.storedSize);
-}
-
 TEST(FixtureIssue, ListShowsEveryPieceInArchiveOrder) {
   BuiltExecutable executable(kExecutable);
   const std::vector<CataloguePiece>& pieces = executable.catalogue().pieces;
@@ -63,8 +61,7 @@ TEST(FixtureIssue, ListShowsEveryPieceInArchiveOrder) {
     next += piece["storedSize"].get<uint64_t>();
   }
   EXPECT_EQ(next, listed["archiveBytes"].get<uint64_t>());
-  EXPECT_EQ(next,
-            fs::file_size(fs::path(VK_FIXTURE_FOLDER).parent_path() / "vk_issue_fixture.issue/archive.bin"));
+  EXPECT_EQ(next, fs::file_size(kExecutable) - fs::file_size(VK_PROGRAM_IMAGE));
   const std::map<std::string, int> expected = {
       {"article", 4},      {"inline-picture", 3},     {"file", 2},
       {"picture", 3},      {"title-picture", 1},      {"module1", 1},
@@ -121,7 +118,7 @@ TEST(FixtureIssue, EveryCompressedPieceDecodesByteExactInThePeers) {
   for (const CataloguePiece& piece : executable.catalogue().pieces) {
     if (piece.kind == PieceKind::kBackground) continue;
     SCOPED_TRACE(piece.name);
-    const std::span<const uint8_t> stream = Stream(executable, piece);
+    const Bytes stream = executable.Stored(piece);
     // Articles in the ASCII literal mode, the rest binary; the 4 KB dictionary throughout.
     ASSERT_GE(stream.size(), 2u);
     EXPECT_EQ(stream[0], piece.kind == PieceKind::kArticle ? 1 : 0);
@@ -189,8 +186,7 @@ TEST(FixtureIssue, BackgroundIsTheStoredIlbmAtTheEndOfTheFile) {
   BuiltExecutable executable(kExecutable);
   const CataloguePiece& last = executable.catalogue().pieces.back();
   ASSERT_EQ(last.kind, PieceKind::kBackground);
-  const std::span<const uint8_t> archive = executable.archive();
-  ASSERT_EQ(archive.size() - last.offset, 308'024u);
+  ASSERT_EQ(executable.catalogue().archiveBytes - last.offset, 308'024u);
   const Bytes file = test::ReadBytes(kExecutable);
   const Bytes piece(file.end() - 308'024, file.end());
   auto big32 = [](uint32_t v) {
@@ -232,9 +228,10 @@ TEST(FixtureIssue, ModulesAndFilesPassThroughUnchanged) {
 // right edge into the next screen lines.
 TEST(FixtureIssue, TheBuildWarnsOfThePictureThatRunsPastTheRightEdge) {
   const test::TempFolder folder;
-  const test::RunResult build = test::Run(
-      {VK_ISSUE_TOOL, "build", "--manifest", (fs::path(VK_FIXTURE_SOURCE) / "manifest.json").string(),
-       "--search", VK_FIXTURE_SOURCE, "--search", VK_FIXTURE_GENERATED, "--out", folder.path().string()});
+  const test::RunResult build = test::Run({VK_ISSUE_TOOL, "build", "--manifest",
+                                           (fs::path(VK_FIXTURE_SOURCE) / "manifest.json").string(),
+                                           "--search", VK_FIXTURE_SOURCE, "--search", VK_FIXTURE_GENERATED,
+                                           "--out", folder.path().string(), "--program", VK_PROGRAM_IMAGE});
   ASSERT_EQ(build.exitCode, 0) << build.err;
   EXPECT_EQ(
       build.err,
@@ -242,14 +239,22 @@ TEST(FixtureIssue, TheBuildWarnsOfThePictureThatRunsPastTheRightEdge) {
       "on into the next screen lines\n");
 }
 
-TEST(FixtureIssue, TheFolderRunsTheProgramWithItsTables) {
-  const test::RunResult run = test::Run({kExecutable.string()}, VK_FIXTURE_FOLDER);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  BuiltExecutable executable(kExecutable);
-  EXPECT_NE(run.out.find("archiveStartFromEnd -" + std::to_string(executable.archive().size()) + "\n"),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("inlinePictures 3\n"), std::string::npos) << run.out;
+// The program image with the issue block filled in and the archive behind it.
+TEST(FixtureIssue, TheFileIsTheProgramImageWithTheIssueInItsBlock) {
+  const Bytes image = test::ReadBytes(VK_PROGRAM_IMAGE);
+  const Bytes file = test::ReadBytes(kExecutable);
+  const std::span<const uint8_t> block = data::FindIssueBlock(file);
+  ASSERT_FALSE(block.empty());
+  const auto blockAt = static_cast<size_t>(block.data() - file.data());
+  ASSERT_GT(file.size(), image.size());
+  for (size_t i = 0; i < image.size(); ++i) {
+    if (i >= blockAt && i < blockAt + data::kIssueBlockBytes) continue;
+    ASSERT_EQ(file[i], image[i]) << "byte " << i;
+  }
+  const data::IssueData issue = data::ReadIssueBlock(block);
+  EXPECT_EQ(issue.resources.archiveStartFromEnd, -static_cast<int64_t>(file.size() - image.size()));
+  EXPECT_EQ(issue.inlinePictureTable.size(), 3 * data::kInlinePictureRecordBytes);
+  EXPECT_TRUE(std::equal(issue.font.begin(), issue.font.end(), test::ReadBytes(Source("font.bin")).begin()));
 }
 
 // Every content path of the manifest comes back: text and raw files byte for
@@ -294,14 +299,18 @@ TEST(FixtureIssue, UnpackAfterBuildGivesBackTheSources) {
     }
   }
 
-  const fs::path rebuilt = folder.path() / "rebuilt";
-  const test::RunResult build =
-      test::Run({VK_ISSUE_TOOL, "build", "--manifest", (unpacked / "manifest.json").string(), "--search",
-                 unpacked.string(), "--out", rebuilt.string()});
-  ASSERT_EQ(build.exitCode, 0) << build.err;
-  const fs::path built = fs::path(VK_FIXTURE_FOLDER).parent_path() / "vk_issue_fixture.issue";
-  EXPECT_TRUE(test::ReadBytes(rebuilt / "archive.bin") == test::ReadBytes(built / "archive.bin"));
-  EXPECT_TRUE(test::ReadBytes(rebuilt / "issue_data.cpp") == test::ReadBytes(built / "issue_data.cpp"));
+  // From the blank image, and from the built file itself as the image.
+  for (const std::string& program : {std::string(VK_PROGRAM_IMAGE), kExecutable.string()}) {
+    SCOPED_TRACE(program);
+    const fs::path rebuilt = folder.path() / "rebuilt";
+    const test::RunResult build =
+        test::Run({VK_ISSUE_TOOL, "build", "--manifest", (unpacked / "manifest.json").string(), "--search",
+                   unpacked.string(), "--out", rebuilt.string(), "--program", program});
+    ASSERT_EQ(build.exitCode, 0) << build.err;
+    EXPECT_TRUE(test::ReadBytes(rebuilt / "VK#04.EXE") == test::ReadBytes(kExecutable));
+    EXPECT_TRUE((fs::status(rebuilt / "VK#04.EXE").permissions() & fs::perms::owner_exec) != fs::perms::none);
+    fs::remove_all(rebuilt);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "archive/dcl/implode.h"
 #include "test_files.h"
@@ -22,6 +23,12 @@ struct Tables {
   data::IssueData issue{menu, {}, {}, font, buttons, pointer, pointer};
 };
 
+Bytes Collected(const std::function<void(const std::function<void(std::span<const uint8_t>)>&)>& read) {
+  Bytes out;
+  read([&](std::span<const uint8_t> part) { out.insert(out.end(), part.begin(), part.end()); });
+  return out;
+}
+
 TEST(ProgramArchive, ReadsFromTheEndOfTheFileAndReportsWhatTheProgramSays) {
   const Bytes text = {'E', 'g', 'y', 0x0D, 0x0A};
   Bytes archive = dcl::Implode(text, dcl::LiteralMode::Ascii);
@@ -37,10 +44,10 @@ TEST(ProgramArchive, ReadsFromTheEndOfTheFileAndReportsWhatTheProgramSays) {
   tables.issue.resources.archiveStartFromEnd = -static_cast<int32_t>(archive.size());
   {
     ProgramArchive reader(folder.path() / "egy.exe", tables.issue);
-    EXPECT_EQ(reader.Explode(0), text);
-    EXPECT_EQ(reader.ReadToEnd(stored), tail);
+    EXPECT_EQ(Collected([&](const auto& write) { reader.Explode(0, write); }), text);
+    EXPECT_EQ(Collected([&](const auto& write) { reader.ReadToEnd(stored, write); }), tail);
     try {
-      reader.Explode(stored);
+      reader.Explode(stored, [](std::span<const uint8_t>) {});
       ADD_FAILURE() << "decoded";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("ExplodeBadMode"), std::string::npos) << e.what();
@@ -49,7 +56,7 @@ TEST(ProgramArchive, ReadsFromTheEndOfTheFileAndReportsWhatTheProgramSays) {
   tables.issue.resources.archiveStartFromEnd = -static_cast<int32_t>(file.size() + 1);
   ProgramArchive reader(folder.path() / "egy.exe", tables.issue);
   try {
-    reader.Explode(0);
+    reader.Explode(0, [](std::span<const uint8_t>) {});
     ADD_FAILURE() << "read a file shorter than its archive";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("shorter than its archive"), std::string::npos) << e.what();

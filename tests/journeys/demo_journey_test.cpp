@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "archive/dcl/explode.h"
-#include "data/built_in_issue.h"
 #include "journey.h"
 #include "menu/menu_item.h"
 #include "support/file_bytes.h"
+#include "support/issue_file.h"
 
 namespace vk::test {
 namespace {
@@ -15,8 +15,12 @@ constexpr int kDiskButton = 3;
 constexpr uint16_t kArticlePage = 1;
 constexpr uint16_t kPicturePage = 2;
 
-// The demo issue as the build makes it: its tables linked in, its
-// executable copied into the machine's directory.
+const data::IssueData& DemoIssue() {
+  return IssueOfFile(std::filesystem::path(VK_DEMO_FOLDER) / "VK#04.EXE");
+}
+
+// The demo issue as the build makes it: its tables read from its
+// executable, which is copied into the machine's directory.
 class DemoJourneyTest : public JourneyBase {
  protected:
   DemoJourneyTest() {
@@ -24,11 +28,11 @@ class DemoJourneyTest : public JourneyBase {
                                m.directory.path / "VK#04.EXE");
     m.WriteSettings();
   }
-  std::span<const uint8_t> Font() override { return data::BuiltInIssue().font; }
+  std::span<const uint8_t> Font() override { return DemoIssue().font; }
 
   // The piece of an entry, as the decoder gives it.
   std::vector<uint8_t> Piece(uint16_t page, uint8_t row) {
-    const data::IssueData& issue = data::BuiltInIssue();
+    const data::IssueData& issue = DemoIssue();
     const menu::MenuItem item = menu::MenuEntry(issue, page, row);
     const auto file = ReadBytes(m.directory.path / "VK#04.EXE");
     const size_t archiveStart =
@@ -40,7 +44,7 @@ class DemoJourneyTest : public JourneyBase {
 };
 
 TEST_F(DemoJourneyTest, TurnsPagesSavesAnArticleAndAPictureAndLeaves) {
-  const data::IssueData& issue = data::BuiltInIssue();
+  const data::IssueData& issue = DemoIssue();
   ASSERT_EQ(menu::MenuEntry(issue, kArticlePage, kArticleRow).kind, menu::kArticleKind);
   ASSERT_EQ(menu::MenuEntry(issue, kPicturePage, kGalleryRow).kind, menu::kPictureKind);
   const auto shows = [this](int page) {

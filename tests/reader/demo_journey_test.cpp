@@ -12,16 +12,20 @@
 #include <vector>
 
 #include "common/png_io.h"
-#include "data/built_in_issue.h"
 #include "data/menu_palette.h"
 #include "display/chipset_table.h"
 #include "main/config_record.h"
+#include "support/issue_file.h"
 #include "vkissue/lib/picture_source.h"
 
 namespace vk::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+const data::IssueData& DemoIssue() {
+  return IssueOfFile(fs::path(VK_DEMO_FOLDER) / "VK#04.EXE");
+}
 
 constexpr uint8_t kTextColour = 0x7C;
 constexpr uint8_t kHeadingColour = 0x0C;
@@ -125,7 +129,7 @@ class DemoReading : public testing::Test {
   // Whether every lit pixel of each glyph of `text` from cell (column, row)
   // on shows in the text colour.
   static bool Shows(const tools::Image& image, int column, int row, const std::vector<uint8_t>& text) {
-    const auto font = data::BuiltInIssue().font;
+    const auto font = DemoIssue().font;
     for (size_t c = 0; c < text.size(); ++c) {
       for (int line = 0; line < 16; ++line) {
         const uint8_t bits = font[text[c] * 16u + static_cast<size_t>(line)];
@@ -156,7 +160,7 @@ class DemoReading : public testing::Test {
   }
   static std::vector<uint8_t> Title(int page, int row) {
     const size_t item = (static_cast<size_t>(page) * 40 + static_cast<size_t>(row)) * 44;
-    const auto menu = data::BuiltInIssue().menuTable;
+    const auto menu = DemoIssue().menuTable;
     return {menu.begin() + static_cast<long>(item), menu.begin() + static_cast<long>(item) + 31};
   }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "data/built_in_issue.h"
 #include "display/banks.h"
 #include "display/text_renderer.h"
 #include "display/video_mode.h"
 #include "main/program.h"
 #include "menu/menu_item.h"
 #include "reader/inline_pictures.h"
+#include "support/issue_file.h"
 #include "support/program_machine.h"
 #include "vkissue/lib/charset.h"
 
@@ -37,7 +37,7 @@ struct Drawn {
 std::vector<Drawn> DrawEveryPage() {
   ProgramMachine m;
   fs::copy_file(fs::path(VK_DEMO_FOLDER) / "VK#04.EXE", m.directory.path / "VK#04.EXE");
-  Program& program = m.StartWith(data::BuiltInIssue());
+  Program& program = m.StartWith(IssueOfFile(fs::path(VK_DEMO_FOLDER) / "VK#04.EXE"));
   program.backgroundStore.LoadBackground();
   program.videoMode.SetVideoMode(display::kResolution640x480);
   program.input.InitMouse();

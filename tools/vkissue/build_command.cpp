@@ -1,12 +1,14 @@
-// vkissue build: from a manifest to the archive and the program's tables.
+// vkissue build: from a manifest to a ready VK#04.EXE.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "archive/archive.h"
 #include "commands.h"
 #include "vkissue/lib/issue_builder.h"
+#include "vkissue/lib/issue_file.h"
 #include "vkissue/lib/output_files.h"
 
 namespace vk::issue {
@@ -54,7 +56,8 @@ struct BuildOptions {
   std::string manifest;
   std::vector<std::string> search;
   std::string out;
-  std::string depfile;
+  std::string program;
+  std::string stamp;
 };
 
 // Make-style: spaces and '#' escaped.
@@ -69,37 +72,47 @@ std::string DepfilePath(const fs::path& path) {
 }
 
 void Build(const BuildOptions& options) {
+  const fs::path programPath = options.program.empty() ? DefaultProgramImage() : fs::path(options.program);
+  const ProgramImage image = ReadProgramImage(programPath);
   BuildRequest request;
   request.manifest = options.manifest;
   for (const std::string& folder : options.search) request.search.emplace_back(folder);
   const BuiltIssue built = BuildIssue(request);
   for (const std::string& warning : built.warnings) std::cerr << "vkissue: warning: " << warning << "\n";
 
-  const fs::path out = options.out;
+  const fs::path executable = fs::path(options.out) / archive::kProgramFileName;
   OutputFiles files;
-  files.Add(out / "archive.bin", built.layout.archive);
-  files.Add(out / "issue_data.cpp", built.source);
-  if (!options.depfile.empty()) {
-    std::string rule = DepfilePath(fs::absolute(out / "archive.bin")) + ":";
+  files.Add(executable, IssueFileBytes(image, built.block, built.layout.archive), FileMode::kExecutable);
+  if (!options.stamp.empty()) {
+    std::string rule = DepfilePath(fs::absolute(options.stamp)) + ":";
     for (const fs::path& input : built.inputs) rule += " \\\n  " + DepfilePath(input);
-    files.Add(options.depfile, rule + "\n");
+    rule += " \\\n  " + DepfilePath(fs::absolute(programPath));
+    files.Add(options.stamp + ".d", rule + "\n");
+    files.Add(options.stamp, std::string_view());
   }
   files.Commit();
-  std::cout << "vkissue: " << built.layout.pieces.size() << " pieces, " << built.layout.archive.size()
-            << " archive bytes\n";
+  std::cout << "vkissue: " << executable.string() << ": " << built.layout.pieces.size() << " pieces, "
+            << built.layout.archive.size() << " archive bytes\n";
 }
 
 }  // namespace
 
 void RegisterBuild(CLI::App& app) {
   auto options = std::make_shared<BuildOptions>();
-  CLI::App* command =
-      app.add_subcommand("build", "Build an issue: DIR/archive.bin and DIR/issue_data.cpp from a manifest");
+  CLI::App* command = app.add_subcommand(
+      "build",
+      "Build an issue into a magazine ready to run: DIR/VK#04.EXE, the program image with the issue's tables "
+      "written into its issue block and the issue's archive appended");
   command->add_option("--manifest", options->manifest, "The issue's manifest (JSON)")->required();
   command->add_option("--search", options->search,
                       "A folder to look content up in (repeatable, tried in order)");
-  command->add_option("--out", options->out, "Where archive.bin and issue_data.cpp go")->required();
-  command->add_option("--depfile", options->depfile, "Also write the files read, as a Make-style depfile");
+  command->add_option("--out", options->out, "The folder VK#04.EXE goes into")->required();
+  command->add_option("--program", options->program,
+                      "The program image to build into (default: the one installed beside vkissue, "
+                      "lib/vk04/VK#04.EXE); a built VK#04.EXE serves too");
+  command->add_option("--stamp", options->stamp,
+                      "For build systems: also write this empty file, and FILE.d, a Make-style depfile of it "
+                      "on every file read");
   command->footer(kManifestHelp);
   command->callback([options] { Build(*options); });
 }

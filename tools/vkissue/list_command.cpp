@@ -1,4 +1,4 @@
-// vkissue list EXE [--json]: one line per piece of a built executable.
+// vkissue list EXE [--json]: one line per piece of an issue file.
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -24,7 +24,8 @@ void List(const ListOptions& options) {
   nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
   for (const CataloguePiece& piece : catalogue.pieces) {
     // Unpacking checks that the piece decodes to what was built.
-    const size_t unpacked = executable.Unpack(piece).size();
+    size_t unpacked = 0;
+    executable.Unpack(piece, [&](std::span<const uint8_t> part) { unpacked += part.size(); });
     if (options.json) {
       pieces.push_back({{"kind", PieceKindName(piece.kind)},
                         {"offset", piece.offset},
@@ -49,8 +50,7 @@ void List(const ListOptions& options) {
 void RegisterList(CLI::App& app) {
   auto options = std::make_shared<ListOptions>();
   CLI::App* command = app.add_subcommand(
-      "list",
-      "List the pieces of a built executable: kind, archive offset, stored size, unpacked size, name");
+      "list", "List the pieces of an issue file: kind, archive offset, stored size, unpacked size, name");
   command->add_option("executable", options->executable, "The built program, e.g. VK#04.EXE")->required();
   command->add_flag("--json", options->json, "The same as JSON");
   command->callback([options] { List(*options); });

@@ -1,56 +1,54 @@
 #include "vkissue/lib/built_executable.h"
 
-#include <algorithm>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <stdexcept>
+
+#include "data/issue_block.h"
+#include "vkissue/lib/issue_file.h"
 
 namespace vk::issue {
 
-BuiltExecutable::BuiltExecutable(const std::filesystem::path& path)
-    : name_(path.string()), tables_{catalogue_.menuTable,
-                                    {},
-                                    {},
-                                    catalogue_.font,
-                                    catalogue_.buttonBitmaps,
-                                    catalogue_.arrowPointer,
-                                    catalogue_.diskPointer} {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(name_ + ": cannot open");
-  file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(name_ + ": cannot read");
+namespace {
 
-  // Every copy of the signature is a candidate; the one that decodes and lies
-  // in front of the archive it describes is the catalogue.
-  const std::boyer_moore_searcher searcher(kCatalogueSignature.begin(), kCatalogueSignature.end());
-  std::string lastError = "no issue catalogue in it (not an executable built with an issue?)";
-  bool found = false;
-  for (auto it = std::search(file_.begin(), file_.end(), searcher); it != file_.end();
-       it = std::search(it + 1, file_.end(), searcher)) {
-    const auto at = static_cast<size_t>(it - file_.begin());
-    Catalogue candidate;
-    size_t length = 0;
-    try {
-      candidate = DecodeCatalogue(std::span(file_).subspan(at), &length);
-    } catch (const std::runtime_error& e) {
-      lastError = e.what();
-      continue;
-    }
-    if (candidate.archiveBytes > file_.size() || at + length > file_.size() - candidate.archiveBytes) {
-      lastError = "the archive its catalogue describes does not fit behind the program (file truncated?)";
-      continue;
-    }
-    if (found) throw std::runtime_error(name_ + ": more than one issue catalogue in it");
-    catalogue_ = std::move(candidate);
-    archiveStart_ = file_.size() - catalogue_.archiveBytes;
-    found = true;
+constexpr size_t kReadPartBytes = 1 << 20;
+
+}  // namespace
+
+BuiltExecutable::BuiltExecutable(const std::filesystem::path& path)
+    : path_(path), name_(path.string()), tables_{catalogue_.menuTable,
+                                                 {},
+                                                 {},
+                                                 catalogue_.font,
+                                                 catalogue_.buttonBitmaps,
+                                                 catalogue_.arrowPointer,
+                                                 catalogue_.diskPointer} {
+  const FoundBlock found = FindBlockInFile(path);
+  try {
+    catalogue_ = DecodeIssueBlock(found.block);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(name_ + ": " + e.what());
   }
-  if (!found) throw std::runtime_error(name_ + ": " + lastError);
-  if (Crc32(archive()) != catalogue_.archiveCrc) {
+  if (catalogue_.archiveBytes > found.fileBytes ||
+      found.at + data::kIssueBlockBytes > found.fileBytes - catalogue_.archiveBytes) {
     throw std::runtime_error(name_ +
-                             ": the archive at the end of the file is not the one its catalogue "
-                             "describes (bytes appended, or the file cut short?)");
+                             ": the archive its issue block describes does not fit behind the program (file "
+                             "truncated?)");
+  }
+  archiveStart_ = found.fileBytes - catalogue_.archiveBytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(archiveStart_));
+    std::vector<uint8_t> part(kReadPartBytes);
+    uint32_t crc = Crc32({});
+    while (in.read(reinterpret_cast<char*>(part.data()), static_cast<std::streamsize>(part.size())) ||
+           in.gcount() > 0) {
+      crc = Crc32(std::span(part).first(static_cast<size_t>(in.gcount())), crc);
+    }
+    if (in.bad() || crc != catalogue_.archiveCrc) {
+      throw std::runtime_error(name_ +
+                               ": the archive at the end of the file is not the one its issue block "
+                               "describes (bytes appended, or the file cut short?)");
+    }
   }
   if (catalogue_.directory.archiveStartFromEnd != -static_cast<int64_t>(catalogue_.archiveBytes)) {
     throw std::runtime_error(name_ + ": ResourceDirectory and catalogue disagree on the archive's length");
@@ -65,21 +63,45 @@ BuiltExecutable::BuiltExecutable(const std::filesystem::path& path)
   reader_ = std::make_unique<ProgramArchive>(path, tables_);
 }
 
-std::span<const uint8_t> BuiltExecutable::archive() const {
-  return std::span(file_).subspan(archiveStart_);
+std::vector<uint8_t> BuiltExecutable::Stored(const CataloguePiece& piece) {
+  std::ifstream in(path_, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(archiveStart_ + piece.offset));
+  std::vector<uint8_t> bytes(piece.storedSize);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    throw std::runtime_error(name_ + ": " + piece.name + ": cannot read");
+  }
+  return bytes;
+}
+
+void BuiltExecutable::Unpack(const CataloguePiece& piece,
+                             const std::function<void(std::span<const uint8_t>)>& write) {
+  uint64_t size = 0;
+  uint32_t crc = Crc32({});
+  const auto check = [&](std::span<const uint8_t> part) {
+    size += part.size();
+    // Cut short rather than hand on more than was built.
+    if (size > piece.unpackedSize) throw std::runtime_error("unpacks to more than was built");
+    crc = Crc32(part, crc);
+    write(part);
+  };
+  try {
+    if (piece.kind == PieceKind::kBackground) {
+      reader_->ReadToEnd(piece.offset, check);
+    } else {
+      reader_->Explode(piece.offset, check);
+    }
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(name_ + ": " + piece.name + ": " + e.what());
+  }
+  if (size != piece.unpackedSize || crc != piece.unpackedCrc) {
+    throw std::runtime_error(name_ + ": " + piece.name + " does not unpack to what was built");
+  }
 }
 
 std::vector<uint8_t> BuiltExecutable::Unpack(const CataloguePiece& piece) {
   std::vector<uint8_t> content;
-  try {
-    content = piece.kind == PieceKind::kBackground ? reader_->ReadToEnd(piece.offset)
-                                                   : reader_->Explode(piece.offset);
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error(name_ + ": " + piece.name + ": " + e.what());
-  }
-  if (content.size() != piece.unpackedSize || Crc32(content) != piece.unpackedCrc) {
-    throw std::runtime_error(name_ + ": " + piece.name + " does not unpack to what was built");
-  }
+  Unpack(piece,
+         [&](std::span<const uint8_t> part) { content.insert(content.end(), part.begin(), part.end()); });
   return content;
 }
 

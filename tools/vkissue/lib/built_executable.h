@@ -1,8 +1,11 @@
 #pragma once
-// A built VK#04.EXE read back: the catalogue found by its signature in the
-// program part, and the pieces read through the program's own archive code.
+// A built VK#04.EXE read back in bounded memory: the issue block found by
+// its marker, the catalogue in it, and the pieces read through the
+// program's own archive code, from the file, one part at a time.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -20,17 +23,20 @@ class BuiltExecutable {
   BuiltExecutable& operator=(const BuiltExecutable&) = delete;
 
   const Catalogue& catalogue() const { return catalogue_; }
-  std::span<const uint8_t> archive() const;
 
-  // What the piece unpacks to, checked against its recorded size and checksum.
+  // The piece's bytes as the archive stores them.
+  std::vector<uint8_t> Stored(const CataloguePiece& piece);
+  // What the piece unpacks to, part by part, checked against its recorded
+  // size and checksum once the last part is through.
+  void Unpack(const CataloguePiece& piece, const std::function<void(std::span<const uint8_t>)>& write);
   std::vector<uint8_t> Unpack(const CataloguePiece& piece);
 
  private:
+  std::filesystem::path path_;
   std::string name_;
-  std::vector<uint8_t> file_;
   Catalogue catalogue_;
-  size_t archiveStart_ = 0;
-  data::IssueData tables_;  // in catalogue_, as the program was built with them
+  uint64_t archiveStart_ = 0;
+  data::IssueData tables_;  // in catalogue_, as the program reads them
   std::unique_ptr<ProgramArchive> reader_;
 };
 

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/issue_block.h"
 #include "vkissue/lib/bytes.h"
 
 namespace vk::issue {
 
 namespace {
-
-constexpr uint16_t kFormatVersion = 1;
-// Signature, version, body length, body checksum.
-constexpr size_t kHeaderBytes = kCatalogueSignature.size() + 2 + 4 + 4;
 
 void PutString(ByteWriter& out, const std::string& text) {
   out.U32(static_cast<uint32_t>(text.size()));
@@ -25,112 +22,54 @@ std::string GetString(ByteReader& in) {
 }
 
 template <size_t N>
-void GetArray(ByteReader& in, std::array<uint8_t, N>& out) {
-  const auto bytes = in.Take(N);
-  std::copy(bytes.begin(), bytes.end(), out.begin());
+void Put(std::vector<uint8_t>& block, size_t at, const std::array<uint8_t, N>& table) {
+  std::copy(table.begin(), table.end(), block.begin() + static_cast<ptrdiff_t>(at));
 }
 
-}  // namespace
-
-uint32_t Crc32(std::span<const uint8_t> bytes) {
-  uLong crc = crc32(0L, Z_NULL, 0);
-  // zlib takes its lengths as uInt: feed large inputs in parts.
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t part = std::min<size_t>(bytes.size() - at, 1u << 30);
-    crc = crc32(crc, bytes.data() + at, static_cast<uInt>(part));
-    at += part;
-  }
-  return static_cast<uint32_t>(crc);
+template <size_t N>
+void Get(std::span<const uint8_t, N> table, std::array<uint8_t, N>& out) {
+  std::copy(table.begin(), table.end(), out.begin());
 }
 
-std::vector<uint8_t> EncodeCatalogue(const Catalogue& c, CatalogueSpans* spans) {
-  ByteWriter body;
-  CatalogueSpans at;
-  PutString(body, c.issue);
-  at.menuTable = kHeaderBytes + body.size();
-  body.Bytes(c.menuTable);
-  const data::ResourceDirectory& d = c.directory;
-  body.U32(static_cast<uint32_t>(d.archiveStartFromEnd));
-  for (uint32_t offset : {d.titlePicture, d.module1, d.module2, d.splashPicture, d.infoPicture,
-                          d.musicMenuPicture, d.exitPicture, d.background}) {
-    body.U32(offset);
-  }
-  body.U32(static_cast<uint32_t>(c.inlinePictureTable.size()));
-  at.inlinePictureTable = kHeaderBytes + body.size();
-  body.Bytes(c.inlinePictureTable);
-  at.font = kHeaderBytes + body.size();
-  body.Bytes(c.font);
-  at.buttonBitmaps = kHeaderBytes + body.size();
-  body.Bytes(c.buttonBitmaps);
-  at.arrowPointer = kHeaderBytes + body.size();
-  body.Bytes(c.arrowPointer);
-  at.diskPointer = kHeaderBytes + body.size();
-  body.Bytes(c.diskPointer);
-  body.U32(c.archiveBytes);
-  body.U32(c.archiveCrc);
-  body.U32(static_cast<uint32_t>(c.pieces.size()));
-  for (const CataloguePiece& p : c.pieces) {
-    body.U8(static_cast<uint8_t>(p.kind));
-    body.U32(p.offset);
-    body.U32(p.storedSize);
-    body.U32(p.unpackedSize);
-    body.U32(p.unpackedCrc);
-    PutString(body, p.name);
-  }
-  PutString(body, c.manifestJson);
+[[noreturn]] void TooLarge(const std::string& table, size_t size, size_t capacity, const std::string& unit) {
+  throw std::runtime_error("the issue is larger than the program's issue block holds: " + table + " of " +
+                           std::to_string(size) + " " + unit + ", " + std::to_string(size - capacity) +
+                           " more than its " + std::to_string(capacity));
+}
 
+// What only the tool reads: the issue's name, the archive's length and
+// checksum, the pieces and the manifest.
+std::vector<uint8_t> EncodeCatalogueRecord(const Catalogue& c) {
   ByteWriter out;
-  out.Bytes(kCatalogueSignature);
-  out.U16(kFormatVersion);
-  out.U32(static_cast<uint32_t>(body.size()));
-  out.U32(Crc32(body.bytes()));
-  out.Bytes(body.bytes());
-  if (spans) *spans = at;
+  PutString(out, c.issue);
+  out.U32(c.archiveBytes);
+  out.U32(c.archiveCrc);
+  out.U32(static_cast<uint32_t>(c.pieces.size()));
+  for (const CataloguePiece& p : c.pieces) {
+    out.U8(static_cast<uint8_t>(p.kind));
+    out.U32(p.offset);
+    out.U32(p.storedSize);
+    out.U32(p.unpackedSize);
+    out.U32(p.unpackedCrc);
+    PutString(out, p.name);
+  }
+  PutString(out, c.manifestJson);
   return std::move(out.bytes());
 }
 
-Catalogue DecodeCatalogue(std::span<const uint8_t> bytes, size_t* length) {
-  ByteReader header(bytes, "issue catalogue");
-  if (!std::equal(kCatalogueSignature.begin(), kCatalogueSignature.end(),
-                  header.Take(kCatalogueSignature.size()).begin())) {
-    throw std::runtime_error("issue catalogue: no signature");
-  }
-  if (header.U16() != kFormatVersion)
-    throw std::runtime_error("issue catalogue: made by another version of vkissue");
-  const uint32_t bodyBytes = header.U32();
-  const uint32_t bodyCrc = header.U32();
-  if (bodyBytes > header.remaining()) throw std::runtime_error("issue catalogue: cut short");
-  const auto bodySpan = header.Take(bodyBytes);
-  if (Crc32(bodySpan) != bodyCrc) throw std::runtime_error("issue catalogue: damaged (checksum)");
-
-  ByteReader in(bodySpan, "issue catalogue");
-  Catalogue c;
+void DecodeCatalogueRecord(std::span<const uint8_t> bytes, Catalogue& c) {
+  ByteReader in(bytes, "the issue block's catalogue");
   c.issue = GetString(in);
-  GetArray(in, c.menuTable);
-  data::ResourceDirectory& d = c.directory;
-  d.archiveStartFromEnd = static_cast<int32_t>(in.U32());
-  for (uint32_t* offset : {&d.titlePicture, &d.module1, &d.module2, &d.splashPicture, &d.infoPicture,
-                           &d.musicMenuPicture, &d.exitPicture, &d.background}) {
-    *offset = in.U32();
-  }
-  const uint32_t tableBytes = in.U32();
-  if (tableBytes % data::kInlinePictureRecordBytes != 0) {
-    throw std::runtime_error("issue catalogue: inline picture table of broken length");
-  }
-  const auto table = in.Take(tableBytes);
-  c.inlinePictureTable.assign(table.begin(), table.end());
-  GetArray(in, c.font);
-  GetArray(in, c.buttonBitmaps);
-  GetArray(in, c.arrowPointer);
-  GetArray(in, c.diskPointer);
   c.archiveBytes = in.U32();
   c.archiveCrc = in.U32();
   const uint32_t count = in.U32();
-  if (count > in.remaining()) throw std::runtime_error("issue catalogue: piece list cut short");
+  if (count > in.remaining()) throw std::runtime_error("the issue block's catalogue: piece list cut short");
   for (uint32_t i = 0; i < count; ++i) {
     CataloguePiece p;
     const uint8_t kind = in.U8();
-    if (kind < 1 || kind > kLastPieceKind) throw std::runtime_error("issue catalogue: piece of unknown kind");
+    if (kind < 1 || kind > kLastPieceKind) {
+      throw std::runtime_error("the issue block's catalogue: piece of unknown kind");
+    }
     p.kind = static_cast<PieceKind>(kind);
     p.offset = in.U32();
     p.storedSize = in.U32();
@@ -140,8 +79,74 @@ Catalogue DecodeCatalogue(std::span<const uint8_t> bytes, size_t* length) {
     c.pieces.push_back(std::move(p));
   }
   c.manifestJson = GetString(in);
-  if (in.remaining() != 0) throw std::runtime_error("issue catalogue: bytes after its end");
-  if (length) *length = header.position();
+  if (in.remaining() != 0) throw std::runtime_error("the issue block's catalogue: bytes after its end");
+}
+
+}  // namespace
+
+uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t previous) {
+  uLong crc = previous;
+  // zlib takes its lengths as uInt: feed large inputs in parts.
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t part = std::min<size_t>(bytes.size() - at, 1u << 30);
+    crc = crc32(crc, bytes.data() + at, static_cast<uInt>(part));
+    at += part;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+std::vector<uint8_t> EncodeIssueBlock(const Catalogue& c) {
+  const size_t records = c.inlinePictureTable.size() / data::kInlinePictureRecordBytes;
+  if (records > data::kInlinePictureRecordsMost) {
+    TooLarge("the InlinePictureTable", records, data::kInlinePictureRecordsMost, "records");
+  }
+  const std::vector<uint8_t> record = EncodeCatalogueRecord(c);
+  if (record.size() > data::kCatalogueCapacity) {
+    TooLarge("the catalogue (piece names and the manifest)", record.size(), data::kCatalogueCapacity,
+             "bytes");
+  }
+
+  std::vector<uint8_t> block(data::kIssueBlockBytes);
+  Put(block, data::kIssueBlockMenuTableAt, c.menuTable);
+  const data::ResourceDirectory& d = c.directory;
+  size_t at = data::kIssueBlockDirectoryAt;
+  for (uint32_t value : {static_cast<uint32_t>(d.archiveStartFromEnd), d.titlePicture, d.module1, d.module2,
+                         d.splashPicture, d.infoPicture, d.musicMenuPicture, d.exitPicture, d.background}) {
+    data::PutIssueBlockU32(block, at, value);
+    at += 4;
+  }
+  data::PutIssueBlockU32(block, data::kIssueBlockInlinePicturesAt, static_cast<uint32_t>(records));
+  std::copy(c.inlinePictureTable.begin(), c.inlinePictureTable.end(),
+            block.begin() + data::kIssueBlockInlinePicturesAt + 4);
+  Put(block, data::kIssueBlockFontAt, c.font);
+  Put(block, data::kIssueBlockButtonsAt, c.buttonBitmaps);
+  Put(block, data::kIssueBlockArrowPointerAt, c.arrowPointer);
+  Put(block, data::kIssueBlockDiskPointerAt, c.diskPointer);
+  data::PutIssueBlockU32(block, data::kIssueBlockCatalogueAt, static_cast<uint32_t>(record.size()));
+  std::copy(record.begin(), record.end(), block.begin() + data::kIssueBlockCatalogueAt + 4);
+
+  const auto header = data::IssueBlockHeader(
+      data::kIssueBlockFilled,
+      data::IssueBlockChecksum(std::span<const uint8_t>(block).subspan(data::kIssueBlockHeaderBytes)));
+  std::copy(header.begin(), header.end(), block.begin());
+  return block;
+}
+
+Catalogue DecodeIssueBlock(std::span<const uint8_t> block) {
+  const data::IssueData tables = data::ReadIssueBlock(block);
+  Catalogue c;
+  Get(tables.menuTable, c.menuTable);
+  c.directory = tables.resources;
+  c.inlinePictureTable.assign(tables.inlinePictureTable.begin(), tables.inlinePictureTable.end());
+  Get(tables.font, c.font);
+  Get(tables.buttonBitmaps, c.buttonBitmaps);
+  Get(tables.arrowPointer, c.arrowPointer);
+  Get(tables.diskPointer, c.diskPointer);
+  const uint32_t recordBytes = data::IssueBlockU32(block, data::kIssueBlockCatalogueAt);
+  if (recordBytes > data::kCatalogueCapacity) {
+    throw std::runtime_error("issue block damaged (catalogue of broken length)");
+  }
+  DecodeCatalogueRecord(block.subspan(data::kIssueBlockCatalogueAt + 4, recordBytes), c);
   return c;
 }
 

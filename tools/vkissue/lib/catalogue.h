@@ -1,9 +1,9 @@
 #pragma once
-// The catalogue: one blob, compiled into the program, that holds the tables
-// the program reads (MenuTable, ResourceDirectory, InlinePictureTable, Font,
-// button and pointer images) and what the tool needs to read a built
-// executable back (the pieces with their names and checksums, the manifest).
-// It starts with a signature so that the tool can find it in the executable.
+// An issue as the tool knows it: the tables the program reads (MenuTable,
+// ResourceDirectory, InlinePictureTable, Font, button and pointer images)
+// and what the tool needs to read a built file back (the pieces with their
+// names and checksums, the manifest), all in the issue block
+// (data/issue_block.h): the tables in their places, the rest in its catalogue.
 
 #include <array>
 #include <cstdint>
@@ -15,9 +15,6 @@
 #include "vkissue/lib/archive_layout.h"
 
 namespace vk::issue {
-
-inline constexpr std::array<uint8_t, 16> kCatalogueSignature = {0x89, 'V', 'K', 'I',  'S',  'S',  'U',  'E',
-                                                                'C',  'A', 'T', 0x0D, 0x0A, 0x1A, 0x0A, 0x01};
 
 struct CataloguePiece {
   PieceKind kind = PieceKind::kArticle;
@@ -45,19 +42,15 @@ struct Catalogue {
   std::string manifestJson;
 };
 
-// Where the program's tables lie inside the encoded blob.
-struct CatalogueSpans {
-  size_t menuTable = 0, inlinePictureTable = 0, font = 0, buttonBitmaps = 0, arrowPointer = 0,
-         diskPointer = 0;
-};
+// The issue block of `catalogue`. Throws std::runtime_error naming the
+// table that does not fit and by how much.
+std::vector<uint8_t> EncodeIssueBlock(const Catalogue& catalogue);
 
-std::vector<uint8_t> EncodeCatalogue(const Catalogue& catalogue, CatalogueSpans* spans = nullptr);
+// The issue in `block`, which starts at the block and may run on past its
+// end. Throws std::runtime_error for anything damaged, checksums included.
+Catalogue DecodeIssueBlock(std::span<const uint8_t> block);
 
-// Reads a catalogue from `bytes`, which start at its signature and may run
-// on past its end; returns how many bytes it took in `length`. Throws
-// std::runtime_error for anything damaged, checksum included.
-Catalogue DecodeCatalogue(std::span<const uint8_t> bytes, size_t* length = nullptr);
-
-uint32_t Crc32(std::span<const uint8_t> bytes);
+// zlib's CRC-32 of `bytes`, carried on from `previous`, that of the bytes before.
+uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t previous = 0);
 
 }  // namespace vk::issue

@@ -17,7 +17,6 @@
 #include "vkissue/lib/module_layout.h"
 #include "vkissue/lib/pcx_writer.h"
 #include "vkissue/lib/picture_source.h"
-#include "vkissue/lib/source_emitter.h"
 #include "vkissue/lib/title_layout.h"
 
 namespace vk::issue {
@@ -307,10 +306,7 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
                                 piece.name});
   }
   catalogue.manifestJson = ManifestToJson(manifest);
-  CatalogueSpans spans;
-  const std::vector<uint8_t> blob = EncodeCatalogue(catalogue, &spans);
-  built.source = EmitIssueSource(blob, spans, layout.directory, layout.inlinePictureTable.size(),
-                                 request.manifest.filename().string());
+  built.block = EncodeIssueBlock(catalogue);
   built.inputs.insert(built.inputs.end(), sources.inputs().begin(), sources.inputs().end());
   return built;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // `vkissue build`: from a manifest and its sources to the archive and the
-// program source with the tables, all in memory until every check has passed.
+// issue block with the tables, all in memory until every check has passed.
 
 #include <filesystem>
 #include <string>
@@ -17,7 +17,7 @@ struct BuildRequest {
 
 struct BuiltIssue {
   ArchiveLayout layout;
-  std::string source;                         // issue_data.cpp
+  std::vector<uint8_t> block;                 // the issue block, data/issue_block.h
   std::vector<std::filesystem::path> inputs;  // every file read, for the build's dependencies
   std::vector<std::string> warnings;          // content the program takes, but not as its maker may expect
 };

@@ -1,5 +1,6 @@
 #include "vkissue/lib/issue_unpacker.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include "common/png_io.h"
@@ -15,6 +16,9 @@ namespace vk::issue {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Far more than the program's text buffer or a full-screen picture takes.
+constexpr uint32_t kConvertedPieceBytesMost = 16u << 20;
 
 std::vector<uint8_t> TransparentZero() {
   std::vector<uint8_t> alpha(256, 0xFF);
@@ -53,8 +57,26 @@ std::vector<fs::path> UnpackIssue(BuiltExecutable& executable, const fs::path& f
   };
 
   for (const CataloguePiece& piece : catalogue.pieces) {
-    const std::vector<uint8_t> content = executable.Unpack(piece);
     const fs::path path = target(piece.name);
+    if (piece.kind == PieceKind::kFile || piece.kind == PieceKind::kModule1 ||
+        piece.kind == PieceKind::kModule2) {
+      // As they are, and of any size: straight into the file.
+      out.AddWritten(path, [&](const fs::path& temporary) {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        executable.Unpack(piece, [&](std::span<const uint8_t> part) {
+          file.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
+        });
+        file.close();
+        if (!file) throw std::runtime_error(path.string() + ": cannot write");
+      });
+      continue;
+    }
+    // The rest is converted whole; none of it is large when sound.
+    if (piece.unpackedSize > kConvertedPieceBytesMost) {
+      throw std::runtime_error(piece.name + ": " + std::to_string(piece.unpackedSize) +
+                               " bytes, more than a piece of its kind can be");
+    }
+    const std::vector<uint8_t> content = executable.Unpack(piece);
     try {
       switch (piece.kind) {
         case PieceKind::kArticle:
@@ -70,11 +92,6 @@ std::vector<fs::path> UnpackIssue(BuiltExecutable& executable, const fs::path& f
           AddScreenPicture(out, path, picture);
           break;
         }
-        case PieceKind::kFile:
-        case PieceKind::kModule1:
-        case PieceKind::kModule2:
-          out.Add(path, content);
-          break;
         default:  // the full-screen pictures
           AddScreenPicture(out, path, ReadPcx(content));
           break;

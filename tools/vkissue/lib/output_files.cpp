@@ -26,12 +26,21 @@ fs::path OutputFiles::Reserve(const fs::path& path) {
   return temporary;
 }
 
-void OutputFiles::Add(const fs::path& path, std::span<const uint8_t> bytes) {
+void OutputFiles::Add(const fs::path& path, std::span<const uint8_t> bytes, FileMode mode) {
   const fs::path temporary = Reserve(path);
   std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error(path.string() + ": cannot write");
+  if (mode == FileMode::kExecutable) {
+    std::error_code error;
+    fs::permissions(temporary,
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                        fs::perms::owner_write,
+                    error);
+    if (error) throw std::runtime_error(path.string() + ": cannot make executable: " + error.message());
+  }
 }
 
 void OutputFiles::Add(const fs::path& path, std::string_view text) {

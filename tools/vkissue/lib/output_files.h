@@ -10,6 +10,8 @@
 
 namespace vk::issue {
 
+enum class FileMode { kPlain, kExecutable };
+
 class OutputFiles {
  public:
   OutputFiles() = default;
@@ -19,7 +21,8 @@ class OutputFiles {
   ~OutputFiles();
 
   // Writes `bytes` under a temporary name; throws std::runtime_error naming the file.
-  void Add(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+  void Add(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+           FileMode mode = FileMode::kPlain);
   void Add(const std::filesystem::path& path, std::string_view text);
   // For writers that take a path (PNG): `write` writes the temporary file it is given.
   template <typename Write>

@@ -67,32 +67,27 @@ void ProgramArchive::AsTheProgram(Step step) {
   }
 }
 
-std::vector<uint8_t> ProgramArchive::Explode(uint32_t offset) {
-  std::vector<uint8_t> out;
+void ProgramArchive::Explode(uint32_t offset, const std::function<void(std::span<const uint8_t>)>& write) {
   AsTheProgram([&] {
     program_->archive.OpenPiece(offset);
-    const int result = program_->archive.ExplodePiece(
-        [&](std::span<const uint8_t> block) { out.insert(out.end(), block.begin(), block.end()); });
+    const int result = program_->archive.ExplodePiece(write);
     program_->archive.ClosePiece();
     if (result != dcl::ExplodeOk) {
       throw std::runtime_error("does not decode: " +
                                std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
     }
   });
-  return out;
 }
 
-std::vector<uint8_t> ProgramArchive::ReadToEnd(uint32_t offset) {
-  std::vector<uint8_t> out;
+void ProgramArchive::ReadToEnd(uint32_t offset, const std::function<void(std::span<const uint8_t>)>& write) {
   AsTheProgram([&] {
     program_->archive.OpenPiece(offset);
     std::vector<uint8_t> block(0x8000);
     for (uint16_t count; (count = program_->archive.ReadArchive(block.data(), 0x8000)) > 0;) {
-      out.insert(out.end(), block.begin(), block.begin() + count);
+      write(std::span(block).first(count));
     }
     program_->archive.ClosePiece();
   });
-  return out;
 }
 
 }  // namespace vk::issue

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
-#include <vector>
 
 #include "data/issue_data.h"
 
@@ -31,9 +32,9 @@ class ProgramArchive {
   // What the compressed piece at `offset` decodes to. Throws
   // std::runtime_error with the program's own message when it fails; the
   // program has ended then, and nothing more can be read.
-  std::vector<uint8_t> Explode(uint32_t offset);
+  void Explode(uint32_t offset, const std::function<void(std::span<const uint8_t>)>& write);
   // The bytes from `offset` to the end of the file: the stored background.
-  std::vector<uint8_t> ReadToEnd(uint32_t offset);
+  void ReadToEnd(uint32_t offset, const std::function<void(std::span<const uint8_t>)>& write);
 
  private:
   class QuietHost;
