@@ -5,9 +5,9 @@
 set -eu
 
 here=$(dirname "$(readlink -f "$0")")
-program=$(readlink -f "$here/../lib/vk04/VK#04.EXE") || program=""
+program=$(readlink -f "$here/../lib/vk04/demo/VK#04.EXE") || program=""
 if [ ! -x "$program" ]; then
-  echo "vk04: the magazine is missing from $here/../lib/vk04" >&2
+  echo "vk04: the magazine is missing from $here/../lib/vk04/demo" >&2
   exit 3
 fi
 

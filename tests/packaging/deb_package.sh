@@ -3,13 +3,15 @@
 # dependencies that this Debian release satisfies, a program that is not
 # stripped of its issue, and, installed by dpkg into a throwaway root, a
 # launcher that runs the demo issue's first start in the user's own folder
-# and a second start straight into the magazine.
-#   deb_package.sh CPACK CPACK_CONFIG BUILT_EXE WORK_DIR
+# and a second start straight into the magazine; then an issue of one's own,
+# made from the demo issue with the installed vkissue alone.
+#   deb_package.sh CPACK CPACK_CONFIG BUILT_EXE PROGRAM_IMAGE WORK_DIR
 set -euo pipefail
 cpack=$1
 config=$2
 built_exe=$3
-work=$4
+program_image=$4
+work=$5
 
 fail() {
   echo "FAIL: $*"
@@ -31,6 +33,7 @@ echo "built $(basename "$deb")"
 expected_files="./usr/bin/vk04
 ./usr/bin/vkissue
 ./usr/lib/vk04/VK#04.EXE
+./usr/lib/vk04/demo/VK#04.EXE
 ./usr/share/applications/vk04.desktop
 ./usr/share/doc/vk04/README.md
 ./usr/share/doc/vk04/copyright
@@ -75,7 +78,9 @@ dpkg --root="$root" --force-depends --force-not-root --log=/dev/null -i "$deb" >
   cat "$work/dpkg.log"
   fail "dpkg -i failed"
 }
-cmp -s "$root/usr/lib/vk04/VK#04.EXE" "$built_exe" || fail "the installed VK#04.EXE differs from the built one"
+demo="$root/usr/lib/vk04/demo/VK#04.EXE"
+cmp -s "$demo" "$built_exe" || fail "the installed demo issue differs from the built one"
+cmp -s "$root/usr/lib/vk04/VK#04.EXE" "$program_image" || fail "the installed program image differs from the built one"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/vk04.desktop" || fail "the .desktop file is invalid"
 fi
@@ -130,3 +135,70 @@ run --version || true
 run --script "$work/second.vks" || true
 [[ ! -L "$folder/VK#04.EXE" && $(md5sum "$folder/VK#04.EXE") == "$copy" ]] || fail "the launcher replaced the user's VK#04.EXE"
 echo "installed, ran the demo issue twice, kept the user's own file"
+
+# An issue of one's own, as its maker sees it: the demo issue unpacked, one
+# menu title and one article changed, built again, with no compiler on PATH
+# and no source tree; the installed program image is the default.
+own="$work/own"
+mkdir -p "$own/path"
+demo_sum=$(md5sum <"$demo")
+env -i PATH="$own/path" sh -c 'command -v c++ || command -v cc || command -v cmake' &&
+  fail "a compiler on the maker's PATH"
+vkissue() { env -i PATH="$own/path" HOME="$home" "$root/usr/bin/vkissue" "$@"; }
+vkissue unpack "$demo" "$own/src" >"$own/unpack.out" || fail "vkissue unpack failed"
+manifest="$own/src/manifest.json"
+row=$(jq '[.pages[0] | to_entries[] | select(.value.kind == "article")][0].key' "$manifest")
+article=$(jq -r ".pages[0][$row].content" "$manifest")
+title="SAJAT ROVAT"
+first_line="Ezt a cikket a kiadott csomaggal irtuk."
+jq --arg title "$title" ".pages[0][$row].title = \$title" "$manifest" >"$own/manifest.json"
+mv "$own/manifest.json" "$manifest"
+printf '%s\n\nEs semmi mast.\n' "$first_line" >"$own/src/$article"
+vkissue build --manifest "$manifest" --search "$own/src" --out "$own/out" >"$own/build.out" 2>"$own/build.err" ||
+  fail "vkissue build failed: $(cat "$own/build.err")"
+[[ -x "$own/out/VK#04.EXE" ]] || fail "vkissue build made no VK#04.EXE"
+
+# Its first start, the menu page and the article, headless; the same for
+# the demo issue, which must not show what the change brought.
+printf 'key n\nwait 30\nkey 4\nwait 30\nkey c\nwait 30\nkey enter\nwait 400\nkey enter\nwait 200\n' >"$own/run.vks"
+printf 'snapshot menu\nclick left 100 %d\nwait 300\nsnapshot article\n' $((96 + row * 16 + 5)) >>"$own/run.vks"
+run_issue() {  # FOLDER
+  (cd "$1" && env -i PATH=/usr/bin:/bin "./VK#04.EXE" --headless --script "$own/run.vks" --snapshots shots \
+    >run.out 2>run.err) || fail "$1/VK#04.EXE ended with $?: $(cat "$1/run.err")"
+}
+run_issue "$own/out"
+mkdir "$own/demo"
+cp "$demo" "$own/demo/"
+run_issue "$own/demo"
+# Whether TEXT shows somewhere in SNAPSHOT in the issue's font: every lit
+# pixel of its glyphs in one colour, no other pixel of their cells in it.
+shows() {  # SNAPSHOT TEXT
+  convert "$1" -depth 8 "rgb:$own/shot.rgb" || fail "cannot read $1"
+  node -e '
+    const fs = require("fs");
+    const [shot, fontFile, text] = process.argv.slice(1);
+    const rgb = fs.readFileSync(shot), font = fs.readFileSync(fontFile), bytes = Buffer.from(text, "latin1");
+    const pixel = (x, y) => rgb.readUIntBE((y * 640 + x) * 3, 3);
+    const lit = (c, line, bit) => (font[bytes[c] * 16 + line] & (0x80 >> bit)) !== 0;
+    const firstLit = (() => {
+      for (let c = 0; c < bytes.length; ++c)
+        for (let line = 0; line < 16; ++line) for (let bit = 0; bit < 8; ++bit) if (lit(c, line, bit)) return [c, line, bit];
+    })();
+    const at = (x0, y0) => {
+      const colour = pixel(x0 + firstLit[0] * 8 + firstLit[2], y0 + firstLit[1]);
+      for (let c = 0; c < bytes.length; ++c)
+        for (let line = 0; line < 16; ++line)
+          for (let bit = 0; bit < 8; ++bit)
+            if ((pixel(x0 + c * 8 + bit, y0 + line) === colour) !== lit(c, line, bit)) return false;
+      return true;
+    };
+    for (let y = 0; y + 16 <= 480; ++y)
+      for (let x = 0; x + bytes.length * 8 <= 640; ++x) if (at(x, y)) process.exit(0);
+    process.exit(1);' "$own/shot.rgb" "$own/src/$(jq -r .font "$manifest")" "$2"
+}
+shows "$own/out/shots/menu.png" "$title" || fail "the menu page does not show the changed title"
+shows "$own/out/shots/article.png" "$first_line" || fail "the viewer does not show the changed article"
+shows "$own/demo/shots/menu.png" "$title" && fail "the demo issue's menu page shows the changed title"
+shows "$own/demo/shots/article.png" "$first_line" && fail "the demo issue's article shows the changed text"
+[[ $(md5sum <"$demo") == "$demo_sum" ]] || fail "the installed demo issue changed"
+echo "made an issue of its own with the installed vkissue: the menu and the viewer show the change"
