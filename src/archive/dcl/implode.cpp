@@ -147,8 +147,10 @@ void Imploder::Parse(size_t start, size_t end) {
       shorter = std::max(shorter, longest);
     }
     if (shorter >= takeWholeLength_) {
+      const Match& taken = found.matches.back();
       for (size_t inside = position + 1; inside < position + shorter; ++inside) {
-        finder_.Skip(inside, filled_ - inside);
+        finder_.Skip(inside, filled_ - inside,
+                     {static_cast<uint16_t>(position + shorter - inside), taken.distance});
       }
       position += shorter - 1;
     }

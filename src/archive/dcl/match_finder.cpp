@@ -20,6 +20,16 @@ uint32_t Pair(const uint8_t* p) {
 // How far a and b agree, from `from` up to `limit`.
 size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limit) {
   size_t length = from;
+  // Long runs of agreement are common (runs, repeated rows): 16 bytes a step.
+  while (length + 16 <= limit) {
+    const uint64_t low = LoadLittleEndian64(a + length) ^ LoadLittleEndian64(b + length);
+    const uint64_t high = LoadLittleEndian64(a + length + 8) ^ LoadLittleEndian64(b + length + 8);
+    if ((low | high) != 0) {
+      return length +
+             static_cast<size_t>(low != 0 ? std::countr_zero(low) / 8 : 8 + std::countr_zero(high) / 8);
+    }
+    length += 16;
+  }
   while (length + 8 <= limit) {
     const uint64_t difference = LoadLittleEndian64(a + length) ^ LoadLittleEndian64(b + length);
     if (difference != 0) return length + static_cast<size_t>(std::countr_zero(difference) / 8);
@@ -44,7 +54,7 @@ void MatchFinder::Reset() {
 }
 
 template <bool kReport>
-size_t MatchFinder::Descend(size_t position, size_t available) {
+size_t MatchFinder::Descend(size_t position, size_t available, Match known) {
   const uint8_t* here = buffer_ + position;
   uint32_t& root = root_[Pair(here)];
   uint32_t candidate = root;
@@ -70,6 +80,7 @@ size_t MatchFinder::Descend(size_t position, size_t available) {
     uint32_t* node = &children_[2 * ((candidate - 1) & kCycleMask)];
     const uint8_t* there = here - distance;
     size_t length = std::min(smallerLength, largerLength);
+    if (distance == known.distance) length = std::max(length, std::min<size_t>(known.length, limit - 1));
     if (there[length] == here[length]) {
       length = CommonLength(there, here, length + 1, limit);
       if (length > best) {
@@ -103,12 +114,12 @@ size_t MatchFinder::Descend(size_t position, size_t available) {
 Found MatchFinder::Find(size_t position, size_t available) {
   if (available < kPairBytes) return {{}, 0};
   const uint32_t previous = root_[Pair(buffer_ + position)];
-  const size_t count = Descend<true>(position, available);
+  const size_t count = Descend<true>(position, available, {0, 0});
   return {{found_.data(), count}, previous == kNone ? 0 : position + 1 - previous};
 }
 
-void MatchFinder::Skip(size_t position, size_t available) {
-  if (available >= kPairBytes) Descend<false>(position, available);
+void MatchFinder::Skip(size_t position, size_t available, Match known) {
+  if (available >= kPairBytes) Descend<false>(position, available, known);
 }
 
 void MatchFinder::Slide(size_t delta) {

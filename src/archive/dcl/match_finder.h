@@ -40,8 +40,9 @@ class MatchFinder {
   // Looks `position` up and inserts it; `available` bytes follow it in the
   // buffer. Positions go in order, none skipped.
   Found Find(size_t position, size_t available);
-  // Only inserts `position`.
-  void Skip(size_t position, size_t available);
+  // Only inserts `position`, known to agree with the bytes `known.distance`
+  // back for `known.length` bytes, which its comparisons need not look at.
+  void Skip(size_t position, size_t available, Match known);
   // The buffer's bytes moved down by `delta`, a multiple of kCycleBytes.
   void Slide(size_t delta);
 
@@ -53,7 +54,7 @@ class MatchFinder {
   static constexpr uint32_t kNone = 0;  // positions are kept plus one
 
   template <bool kReport>
-  size_t Descend(size_t position, size_t available);
+  size_t Descend(size_t position, size_t available, Match known);
 
   const uint8_t* buffer_;
   size_t maxDistance_;
