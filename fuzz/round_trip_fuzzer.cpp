@@ -1,5 +1,5 @@
-// Any input through the encoder and back: byte 0 picks the literal mode and
-// the dictionary size, the rest is the input.
+// Any input through the encoder and back: byte 0 picks the literal mode, the
+// dictionary size and the search, the rest is the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                 vk::dcl::DictionarySize::Bytes2048,
                                                 vk::dcl::DictionarySize::Bytes4096};
   const vk::dcl::DictionarySize dictionary = kSizes[(data[0] >> 1) % 3];
+  const auto search = (data[0] & 0x80) != 0 ? vk::dcl::Search::Exhaustive : vk::dcl::Search::Fast;
   const std::span<const uint8_t> input(data + 1, size - 1);
-  const vk::dcl::ExplodedStream back = vk::dcl::ExplodeAll(vk::dcl::Implode(input, mode, dictionary));
+  const vk::dcl::ExplodedStream back = vk::dcl::ExplodeAll(vk::dcl::Implode(input, mode, dictionary, search));
   if (back.result != vk::dcl::ExplodeOk ||
       !std::equal(back.bytes.begin(), back.bytes.end(), input.begin(), input.end())) {
     std::abort();
