@@ -10,6 +10,8 @@
 namespace vk::data {
 
 inline constexpr size_t kMenuItemBytes = 44;
+// A menu entry opens with its title, padded with spaces; the byte after it is 0.
+inline constexpr size_t kMenuTitleBytes = 31;
 inline constexpr size_t kMenuEntriesPerPage = 40;
 inline constexpr size_t kMenuPages = 3;
 inline constexpr size_t kMenuTableBytes = kMenuPages * kMenuEntriesPerPage * kMenuItemBytes;  // 5,280

@@ -6,7 +6,6 @@ namespace vk::display {
 
 namespace {
 
-constexpr size_t kTitleBytes = 32;  // 31 characters and their terminator
 constexpr size_t kRowsPerColumn = 20;
 constexpr int kLeftColumn = 4;
 constexpr int kRightColumn = 44;
@@ -22,7 +21,7 @@ void TextRenderer::DrawMenuTitles(int page) {
       static_cast<size_t>(page) * data::kMenuEntriesPerPage * data::kMenuItemBytes,
       data::kMenuEntriesPerPage * data::kMenuItemBytes);
   for (size_t i = 0; i < data::kMenuEntriesPerPage; ++i) {
-    const auto title = pageEntries.subspan(i * data::kMenuItemBytes, kTitleBytes);
+    const auto title = pageEntries.subspan(i * data::kMenuItemBytes, data::kMenuTitleBytes + 1);
     const int column = i < kRowsPerColumn ? kLeftColumn : kRightColumn;
     const int row = kFirstTitleRow + static_cast<int>(i % kRowsPerColumn);
     DrawString(title, column, row, kMenuTitleColour, 0);

@@ -20,7 +20,7 @@ MenuItem MenuEntry(const data::IssueData& issue, uint16_t page, uint8_t row) {
   const size_t index = static_cast<size_t>(page) * data::kMenuEntriesPerPage + row;
   const auto item =
       std::span<const uint8_t>(issue.menuTable).subspan(index * data::kMenuItemBytes, data::kMenuItemBytes);
-  return {item.first<kTitleBytes>(), item[kKindAt], Le(item, kPieceAt, 4),
+  return {item.first<data::kMenuTitleBytes>(), item[kKindAt], Le(item, kPieceAt, 4),
           static_cast<uint16_t>(Le(item, kPictureBaseAt, 2))};
 }
 

@@ -12,10 +12,9 @@ inline constexpr uint8_t kNothingKind = 0;
 inline constexpr uint8_t kArticleKind = 1;
 inline constexpr uint8_t kPictureKind = 2;
 inline constexpr uint8_t kFileKind = 3;
-inline constexpr size_t kTitleBytes = 31;
 
 struct MenuItem {
-  std::span<const uint8_t, kTitleBytes> title;
+  std::span<const uint8_t, data::kMenuTitleBytes> title;
   uint8_t kind = kNothingKind;
   uint32_t archiveOffset = 0;
   uint16_t pictureBase = 0;

@@ -16,7 +16,7 @@ void PutTwoDigits(StatusLine& line, size_t at, unsigned number) {
 
 }  // namespace
 
-StatusLine MakeStatusLine(std::span<const uint8_t, kStatusTitleBytes> title) {
+StatusLine MakeStatusLine(std::span<const uint8_t, data::kMenuTitleBytes> title) {
   StatusLine line{};
   std::fill_n(line.begin(), kStatusLineBytes, ' ');
   std::copy(title.begin(), title.end(), line.begin());

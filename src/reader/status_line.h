@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <span>
 
+#include "data/issue_data.h"
+
 namespace vk::reader {
 
 inline constexpr size_t kStatusLineBytes = 46;
-inline constexpr size_t kStatusTitleBytes = 31;
 inline constexpr int kStatusLineColumn = 19;
 inline constexpr int kStatusLineRow = 5;
 
@@ -17,7 +18,7 @@ inline constexpr int kStatusLineRow = 5;
 using StatusLine = std::array<uint8_t, kStatusLineBytes + 1>;
 
 // 41 spaces and "00/00", the first 31 bytes of `title` in front.
-[[nodiscard]] StatusLine MakeStatusLine(std::span<const uint8_t, kStatusTitleBytes> title);
+[[nodiscard]] StatusLine MakeStatusLine(std::span<const uint8_t, data::kMenuTitleBytes> title);
 // Pages counted from 0, written from 1 as two digits each.
 void SetPageCounter(StatusLine& line, uint16_t page, uint16_t lastPage);
 

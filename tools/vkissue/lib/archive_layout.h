@@ -52,7 +52,7 @@ struct Piece {
 
 struct RowPlan {
   MenuKind kind = MenuKind::kNothing;
-  std::array<uint8_t, kTitleBytes> title{};
+  std::array<uint8_t, data::kMenuTitleBytes> title{};
   std::optional<Piece> piece;           // kinds 1 to 3
   std::vector<Piece> pictures;          // an article's inline pictures
   std::optional<uint16_t> pictureBase;  // overrides the article's own

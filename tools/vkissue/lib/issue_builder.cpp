@@ -259,7 +259,7 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
     const MenuItem& item = layout.menu[i];
     if (item.kind == MenuKind::kArticle) CheckEscapes(escapes[i], item.pictureBase, records);
     // Titles are drawn with base 0.
-    for (size_t k = 0; k + 1 < kTitleBytes; ++k) {
+    for (size_t k = 0; k + 1 < data::kMenuTitleBytes; ++k) {
       if (item.title[k] == 0xE1 &&
           static_cast<size_t>(static_cast<uint8_t>(item.title[k + 1] - 'A')) >= records) {
         throw ManifestError(manifestName + ": " +

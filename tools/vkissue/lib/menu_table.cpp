@@ -32,7 +32,7 @@ MenuItem ReadMenuItem(std::span<const uint8_t, data::kMenuItemBytes> bytes) {
     throw std::runtime_error("menu entry of unknown kind " + std::to_string(bytes[kKindAt]));
   }
   MenuItem item;
-  std::copy(bytes.begin(), bytes.begin() + kTitleBytes, item.title.begin());
+  std::copy(bytes.begin(), bytes.begin() + data::kMenuTitleBytes, item.title.begin());
   item.kind = static_cast<MenuKind>(bytes[kKindAt]);
   item.piece = GetU32(bytes.subspan<kPieceAt, 4>());
   item.storedSize = GetU32(bytes.subspan<kStoredSizeAt, 4>());

@@ -10,13 +10,12 @@
 
 namespace vk::issue {
 
-inline constexpr size_t kTitleBytes = 31;
 inline constexpr uint8_t kMenuItemFiller = 0xFE;
 
 enum class MenuKind : uint8_t { kNothing = 0, kArticle = 1, kPicture = 2, kFile = 3 };
 
 struct MenuItem {
-  std::array<uint8_t, kTitleBytes> title{};
+  std::array<uint8_t, data::kMenuTitleBytes> title{};
   MenuKind kind = MenuKind::kNothing;
   uint32_t piece = 0;       // ArchiveOffset; for kind 0 the offset of the next piece
   uint32_t storedSize = 0;  // 0 for kind 0

@@ -37,16 +37,16 @@ TitleBytes RuleTitle() {
 }
 
 TitleBytes HeadingTitle(std::span<const uint8_t> text) {
-  CheckRoom(text.size(), kTitleBytes - 1);
+  CheckRoom(text.size(), data::kMenuTitleBytes - 1);
   TitleBytes title = Filled(kSpace);
   title[0] = kHeadingOn;
-  const size_t left = (kTitleBytes - 1 - text.size()) / 2;
+  const size_t left = (data::kMenuTitleBytes - 1 - text.size()) / 2;
   std::copy(text.begin(), text.end(), title.begin() + 1 + static_cast<ptrdiff_t>(left));
   return title;
 }
 
 TitleBytes PaddedTitle(std::span<const uint8_t> text) {
-  CheckRoom(text.size(), kTitleBytes);
+  CheckRoom(text.size(), data::kMenuTitleBytes);
   TitleBytes title = Filled(kSpace);
   std::copy(text.begin(), text.end(), title.begin());
   return title;
@@ -54,10 +54,10 @@ TitleBytes PaddedTitle(std::span<const uint8_t> text) {
 
 TitleBytes EntryTitle(std::span<const uint8_t> title, std::span<const uint8_t> author) {
   if (author.empty()) return PaddedTitle(title);
-  CheckRoom(title.size() + 1 + author.size(), kTitleBytes);
+  CheckRoom(title.size() + 1 + author.size(), data::kMenuTitleBytes);
   TitleBytes bytes = Filled(kSpace);
   std::copy(title.begin(), title.end(), bytes.begin());
-  bytes[kTitleBytes - author.size() - 1] = '/';
+  bytes[data::kMenuTitleBytes - author.size() - 1] = '/';
   std::copy(author.begin(), author.end(), bytes.end() - static_cast<ptrdiff_t>(author.size()));
   return bytes;
 }

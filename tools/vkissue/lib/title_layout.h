@@ -14,7 +14,7 @@
 
 namespace vk::issue {
 
-using TitleBytes = std::array<uint8_t, kTitleBytes>;
+using TitleBytes = std::array<uint8_t, data::kMenuTitleBytes>;
 
 // Each throws std::length_error saying how much is too long.
 TitleBytes BlankTitle();
