@@ -57,12 +57,10 @@ uint16_t VirtualPc::In16(uint16_t port) {
 }
 
 void VirtualPc::Out8(uint16_t port, uint8_t value) {
-  if (logPortWrites_) portWrites_.push_back({port, value, false});
   WritePort(port, value);
 }
 
 void VirtualPc::Out16(uint16_t port, uint16_t value) {
-  if (logPortWrites_) portWrites_.push_back({port, value, true});
   WritePort(port, static_cast<uint8_t>(value));
   WritePort(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
 }

@@ -36,14 +36,6 @@ struct MachineConfig {
   std::ostream* messages = &std::cerr;    // DOS output (print-string, handle 1 and 2) as UTF-8
 };
 
-// An OUT as the program made it.
-struct PortWrite {
-  uint16_t port;
-  uint16_t value;
-  bool word;  // a 16-bit write: the low byte went to `port`, the high byte to `port + 1`
-  friend bool operator==(const PortWrite&, const PortWrite&) = default;
-};
-
 class VirtualPc final : public Pc, public MachineIo {
  public:
   VirtualPc(Host& host, MachineConfig config = {});
@@ -84,10 +76,6 @@ class VirtualPc final : public Pc, public MachineIo {
   [[nodiscard]] std::span<const VideoBiosCall> VideoBiosLog() const { return videoBios_.Log(); }
   [[nodiscard]] const platform::MouseDriver& Mouse() const { return mouse_; }
   [[nodiscard]] const platform::XmsDriver& Xms() const { return xms_; }
-  // Off until switched on; records every OUT from then on.
-  void LogPortWrites(bool on) { logPortWrites_ = on; }
-  [[nodiscard]] std::span<const PortWrite> PortWriteLog() const { return portWrites_; }
-  void ClearPortWriteLog() { portWrites_.clear(); }
 
  private:
   void WritePort(uint16_t port, uint8_t value);
@@ -102,9 +90,7 @@ class VirtualPc final : public Pc, public MachineIo {
   platform::XmsDriver xms_;
   DosFiles files_;
   platform::Dos dos_;
-  uint8_t lastInputStatus_ = 0xFF;  // no read yet
-  bool logPortWrites_ = false;
-  std::vector<PortWrite> portWrites_;
+  uint8_t lastInputStatus_ = 0xFF;       // no read yet
   std::unique_ptr<SoundPlayer> player_;  // made last from the finished machine, and gone first
 };
 

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "archive/dcl/implode.h"
-#include "fake_host.h"
 #include "main/program.h"
 #include "platform/api/termination.h"
 #include "platform/virtual_pc.h"
 #include "stream_builder.h"
 #include "support/exit_code.h"
+#include "support/fake_host.h"
 #include "support/file_bytes.h"
 #include "support/fixture_issue.h"
 

@@ -12,8 +12,8 @@
 
 #include "display/chipset_detect.h"
 #include "display/chipset_table.h"
-#include "fake_host.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk::display {
 namespace {

@@ -159,9 +159,9 @@ TEST(WaitRetrace, CalledInsideARetraceReturnsAtTheStartOfTheNext) {
 
   program.retrace.WaitFrames();
   const uint64_t third = m.host.NowUs();
-  const uint64_t framesUs = kRetracesPerWaitFrames * 1'000'000 / m.machine.RefreshHz();
-  EXPECT_GE(third - second, framesUs - kRetracesPerWaitFrames);
-  EXPECT_LE(third - second, framesUs + kRetracesPerWaitFrames);
+  const uint64_t framesUs = 23 * 1'000'000 / 60;  // 23 retraces at 60 Hz
+  EXPECT_GE(third - second, framesUs - 1);
+  EXPECT_LE(third - second, framesUs + 1);
 }
 
 }  // namespace

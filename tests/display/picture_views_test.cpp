@@ -192,8 +192,10 @@ TEST(ShowPictureTimed, WaitsNineTimesTwentyThreeRetracesUnlessAButtonIsDown) {
     uint8_t buttons;
     bool keyPressed;
     size_t waits;
+    uint64_t retraces;  // from the screen coming on to the last look at the buttons
   };
-  for (const Case c : {Case{0, false, 9}, Case{0, true, 9}, Case{1, false, 1}, Case{2, false, 1}}) {
+  for (const Case c :
+       {Case{0, false, 9, 207}, Case{0, true, 9, 207}, Case{1, false, 1, 23}, Case{2, false, 1, 23}}) {
     SCOPED_TRACE(testing::Message() << "buttons " << int{c.buttons} << " key " << c.keyPressed);
     ProgramMachine m;
     const uint32_t offset = m.issue.AddPiece(test::WritePcx(test::PatternImage(640, 480, 1)));
@@ -202,13 +204,21 @@ TEST(ShowPictureTimed, WaitsNineTimesTwentyThreeRetracesUnlessAButtonIsDown) {
     m.machine.SetMouseButtons(c.buttons);
     if (c.keyPressed) m.machine.PressKey(0x1C, 0x0D);
     uint64_t shownAtUs = 0;
+    uint64_t lastButtonsUs = 0;
     m.pc.beforeCall = [&](const test::InterruptCall& call) {
       if (call.service == Service::VideoBios && call.in.ax == 0x1200) shownAtUs = m.host.NowUs();
+      if (call.service == Service::MouseDriver && call.in.ax == kMouseRead) lastButtonsUs = m.host.NowUs();
     };
     program.pictureViews.ShowPictureTimed(offset);
 
     EXPECT_EQ(m.pc.CallsOf(Service::MouseDriver, kMouseRead).size(), c.waits);
     EXPECT_TRUE(m.pc.CallsOf(Service::KeyboardBios, 0x0100).empty());
+    // The screen comes on at some point of a period; the first wait ends at
+    // the next retrace, so the waits take between one period less and a
+    // retrace's length more than their count.
+    constexpr uint64_t kPeriodUs = 1'000'000 / 60;
+    EXPECT_GE(lastButtonsUs - shownAtUs, (c.retraces - 1) * kPeriodUs);
+    EXPECT_LE(lastButtonsUs - shownAtUs, c.retraces * kPeriodUs + kPeriodUs / 20 + 1);
     const auto shownUs = m.host.NowUs() - shownAtUs;
     const uint64_t waitUs = c.waits * 23 * 1'000'000 / 60;
     EXPECT_GE(shownUs, waitUs - 20'000);

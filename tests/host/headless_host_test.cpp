@@ -10,7 +10,6 @@
 
 #include "fake_machine.h"
 #include "host/common/host_error.h"
-#include "host/common/retrace.h"
 #include "host/common/stop_signals.h"
 #include "host/headless/snapshot.h"
 #include "platform/api/termination.h"
@@ -45,17 +44,6 @@ struct Rig {
   HeadlessHost host;
   FakeMachine machine;
 };
-
-TEST(Retrace, PeriodsBeginAtTheirRoundedStart) {
-  for (const int hz : {60, 70}) {
-    for (uint64_t k = 1; k < 5000; ++k) {
-      ASSERT_EQ(RetraceIndex(RetraceStartUs(k, hz), hz), k) << hz;
-      ASSERT_EQ(RetraceIndex(RetraceStartUs(k, hz) - 1, hz), k - 1) << hz;
-    }
-  }
-  EXPECT_EQ(NextRetraceUs(0, 60), 16'666u);
-  EXPECT_EQ(NextRetraceUs(16'666, 60), 33'333u);
-}
 
 TEST(HeadlessHost, PollsStepTheClockAndStopAtEachRetrace) {
   Rig rig("wait 1000");

@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "main/program.h"
 #include "platform/player/xmp_sound_player.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
+#include "support/tracing_pc.h"
 #include "tiny_module.h"
 
 namespace vk::music {
@@ -56,7 +57,8 @@ class MusicTest : public ::testing::Test {
     WriteFile(kModule2, Module2());
     pc_ = std::make_unique<platform::VirtualPc>(
         host, platform::MachineConfig{.directory = directory_, .messages = &messages_});
-    program_ = std::make_unique<Program>(*pc_, issue_.data);
+    traced_ = std::make_unique<test::TracingPc>(*pc_);
+    program_ = std::make_unique<Program>(*traced_, issue_.data);
     Music& m = music();
     m.musicEnabled = 1;
     m.rateDivisor = 27;  // 44,191 Hz
@@ -66,6 +68,7 @@ class MusicTest : public ::testing::Test {
   }
   ~MusicTest() override {
     program_.reset();
+    traced_.reset();
     pc_.reset();
     fs::remove_all(directory_);
   }
@@ -77,7 +80,7 @@ class MusicTest : public ::testing::Test {
 
   Music& music() { return program_->music; }
   Program& program() { return *program_; }
-  platform::VirtualPc& pc() { return *pc_; }
+  test::TracingPc& traced() { return *traced_; }
   platform::player::XmpSoundPlayer& player() {
     return dynamic_cast<platform::player::XmpSoundPlayer&>(pc_->Player());
   }
@@ -97,6 +100,7 @@ class MusicTest : public ::testing::Test {
   std::ostringstream messages_;
   EmptyIssue issue_;
   std::unique_ptr<platform::VirtualPc> pc_;
+  std::unique_ptr<test::TracingPc> traced_;
   std::unique_ptr<Program> program_;
 };
 
@@ -137,7 +141,7 @@ TEST_F(MusicTest, StopFadesInSixtyFourStepsOverAboutASecondThenSilence) {
     volumes.push_back(player().MasterVolume());
     peaks.push_back(Peak(Take(441)));
   };
-  pc().LogPortWrites(true);
+  traced().Clear();
   const uint64_t startUs = host.nowUs;
   music().StopMusic();
 
@@ -154,8 +158,8 @@ TEST_F(MusicTest, StopFadesInSixtyFourStepsOverAboutASecondThenSilence) {
   EXPECT_EQ(host.audioSource, nullptr);
   EXPECT_EQ(player().ModuleBytes(), 0u);
   EXPECT_FALSE(player().Playing());
-  const auto writes = pc().PortWriteLog();
-  EXPECT_TRUE(std::find(writes.begin(), writes.end(), platform::PortWrite{0x21, 0, false}) != writes.end());
+  const auto& writes = traced().portWrites;
+  EXPECT_TRUE(std::find(writes.begin(), writes.end(), test::PortWrite{0x21, 0, false}) != writes.end());
 
   const int idles = host.idleCalls;
   music().StopMusic();  // a second stop does nothing

@@ -11,13 +11,14 @@
 
 #include "display/bank_switch.h"
 #include "display/chipset_table.h"
-#include "fake_host.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
+#include "support/tracing_pc.h"
 
 namespace vk {
 namespace {
 
-using platform::PortWrite;
+using test::PortWrite;
 
 constexpr uint32_t kBankBytes = 0x10000;
 constexpr uint16_t kProbeOffsets[] = {0x0000, 0x1234, 0x8000, 0xFFFF};
@@ -93,65 +94,65 @@ std::optional<uint8_t> ValueWritten(std::span<const PortWrite> log, uint16_t ind
 struct Machine {
   fakes::FakeHost host;
   platform::VirtualPc pc{host};
-  Machine() { pc.LogPortWrites(true); }
+  test::TracingPc traced{pc};
 };
 
 TEST(BankSwitch, TridentWritesTheBankWithBitOneInverted) {
   Machine m;
-  display::SwitchBank(m.pc, 2, 0);
-  EXPECT_EQ(ValueWritten(m.pc.PortWriteLog(), 0x3C4, 0x0E), 0x02);
-  m.pc.ClearPortWriteLog();
-  display::SwitchBank(m.pc, 2, 2);
-  EXPECT_EQ(ValueWritten(m.pc.PortWriteLog(), 0x3C4, 0x0E), 0x00);
+  display::SwitchBank(m.traced, 2, 0);
+  EXPECT_EQ(ValueWritten(m.traced.portWrites, 0x3C4, 0x0E), 0x02);
+  m.traced.Clear();
+  display::SwitchBank(m.traced, 2, 2);
+  EXPECT_EQ(ValueWritten(m.traced.portWrites, 0x3C4, 0x0E), 0x00);
 }
 
 TEST(BankSwitch, TsengWritesBothEncodingsOfPort3CDh) {
   Machine m;
-  display::SwitchBank(m.pc, 3, 3);
-  EXPECT_EQ(m.pc.PortWriteLog().back(), (PortWrite{0x3CD, 0x33, false}));
+  display::SwitchBank(m.traced, 3, 3);
+  EXPECT_EQ(m.traced.portWrites.back(), (PortWrite{0x3CD, 0x33, false}));
   EXPECT_EQ(m.pc.Card().Method(), platform::BankMethod::TsengEt4000);
-  display::SwitchBank(m.pc, 11, 4);
-  EXPECT_EQ(m.pc.PortWriteLog().back(), (PortWrite{0x3CD, 0x64, false}));
+  display::SwitchBank(m.traced, 11, 4);
+  EXPECT_EQ(m.traced.portWrites.back(), (PortWrite{0x3CD, 0x64, false}));
   EXPECT_EQ(m.pc.Card().Method(), platform::BankMethod::TsengEt3000);
 }
 
 TEST(BankSwitch, VesaCountsTheWindowIn4KbUnits) {
   Machine m;
-  display::SwitchBank(m.pc, 1, 2);
+  display::SwitchBank(m.traced, 1, 2);
   ASSERT_FALSE(m.pc.VideoBiosLog().empty());
   EXPECT_EQ(m.pc.VideoBiosLog().back(), (platform::VideoBiosCall{0x4F05, 0x0000, 0, 0x0020}));
-  EXPECT_TRUE(m.pc.PortWriteLog().empty());
+  EXPECT_TRUE(m.traced.portWrites.empty());
 }
 
 TEST(BankSwitch, ChipsAndTechWritesWordsOnly) {
   Machine m;
-  display::SwitchBank(m.pc, 14, 3);
+  display::SwitchBank(m.traced, 14, 3);
   const std::vector<PortWrite> expected = {
       {0x46E8, 0x001E, true}, {0x0103, 0x0080, true}, {0x46E8, 0x000E, true}, {0x3D6, 0x0C10, true}};
-  EXPECT_EQ(std::vector<PortWrite>(m.pc.PortWriteLog().begin(), m.pc.PortWriteLog().end()), expected);
+  EXPECT_EQ(m.traced.portWrites, expected);
 }
 
 TEST(BankSwitch, EverexCannotExpressBankFourAndShowsBankZero) {
   Machine m;
-  display::SwitchBank(m.pc, 12, 3);
-  display::SwitchBank(m.pc, 12, 4);
+  display::SwitchBank(m.traced, 12, 3);
+  display::SwitchBank(m.traced, 12, 4);
   EXPECT_EQ(m.pc.Card().WindowBase(), 0u);
 }
 
 TEST(BankSwitch, RowsBeyondTheTableDoNothing) {
   Machine m;
-  display::SwitchBank(m.pc, 22, 3);
-  display::SwitchBank(m.pc, 255, 1);
-  EXPECT_TRUE(m.pc.PortWriteLog().empty());
+  display::SwitchBank(m.traced, 22, 3);
+  display::SwitchBank(m.traced, 255, 1);
+  EXPECT_TRUE(m.traced.portWrites.empty());
   EXPECT_TRUE(m.pc.VideoBiosLog().empty());
 }
 
 TEST(BankSwitch, TheMethodWrittenLastDecides) {
   Machine m;
-  display::SwitchBank(m.pc, 16, 3);  // S3
-  display::SwitchBank(m.pc, 0, 1);   // Paradise
+  display::SwitchBank(m.traced, 16, 3);  // S3
+  display::SwitchBank(m.traced, 0, 1);   // Paradise
   EXPECT_EQ(m.pc.Card().WindowBase(), kBankBytes);
-  display::SwitchBank(m.pc, 16, 3);
+  display::SwitchBank(m.traced, 16, 3);
   EXPECT_EQ(m.pc.Card().WindowBase(), 3 * kBankBytes);
 }
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "fake_host.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk {
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "platform/api/termination.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "fake_host.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk {
 namespace {

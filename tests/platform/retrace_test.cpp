@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_host.h"
 #include "platform/card/retrace.h"
+#include "platform/retrace_clock.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk {
 namespace {
@@ -17,6 +18,17 @@ void WaitRetrace(platform::Pc& pc) {
   }
   while (!(pc.In8(kInputStatus) & 0x08)) {
   }
+}
+
+TEST(Retrace, PeriodsBeginAtTheirRoundedStart) {
+  for (const int hz : {60, 70}) {
+    for (uint64_t k = 1; k < 5000; ++k) {
+      ASSERT_EQ(platform::RetraceIndex(platform::RetraceStartUs(k, hz), hz), k) << hz;
+      ASSERT_EQ(platform::RetraceIndex(platform::RetraceStartUs(k, hz) - 1, hz), k - 1) << hz;
+    }
+  }
+  EXPECT_EQ(platform::NextRetraceUs(0, 60), 16'666u);
+  EXPECT_EQ(platform::NextRetraceUs(16'666, 60), 33'333u);
 }
 
 TEST(Retrace, BeginsAtWholePeriodsAndLastsAShortPart) {

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "fake_host.h"
 #include "platform/card/text_font.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "fake_host.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk {
 namespace {

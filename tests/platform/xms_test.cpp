@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "fake_host.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk {
 namespace {

@@ -54,7 +54,7 @@ TEST(BuildPageIndex, KeepsFiftyPagesOfALongerArticle) {
 }
 
 TEST(StatusLine, HoldsTheTitleAndTwoDigitCounters) {
-  std::array<uint8_t, kStatusTitleBytes> title{};
+  std::array<uint8_t, data::kMenuTitleBytes> title{};
   title.fill('T');
   StatusLine line = MakeStatusLine(title);
   EXPECT_EQ(std::string(line.begin(), line.end() - 1), std::string(31, 'T') + std::string(10, ' ') + "00/00");

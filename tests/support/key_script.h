@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 
 namespace vk::test {
 

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <vector>
 
-#include "fake_host.h"
 #include "main/program.h"
 #include "platform/virtual_pc.h"
+#include "support/fake_host.h"
 #include "support/fixture_issue.h"
 #include "support/tracing_pc.h"
 

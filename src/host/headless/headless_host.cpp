@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "host/common/host_error.h"
-#include "host/common/retrace.h"
 #include "host/common/stop_signals.h"
 #include "host/headless/snapshot.h"
 #include "platform/api/termination.h"
+#include "platform/retrace_clock.h"
 
 namespace vk::host {
 
@@ -28,7 +28,8 @@ void HeadlessHost::Idle(uint64_t untilUs) {
   if (!quitSent_ && StopSignalled()) SendQuit();
   const int refreshHz = machine_->RefreshHz();
   const uint64_t targetUs =
-      untilUs > clockUs_ ? untilUs : std::min(clockUs_ + kPollQuantumUs, NextRetraceUs(clockUs_, refreshHz));
+      untilUs > clockUs_ ? untilUs
+                         : std::min(clockUs_ + kPollQuantumUs, platform::NextRetraceUs(clockUs_, refreshHz));
   if (!quitSent_ && nextStepUs_ <= targetUs) {
     AdvanceTo(std::max(clockUs_, nextStepUs_));
     RunDueSteps();
@@ -74,7 +75,8 @@ void HeadlessHost::Run(const ScriptStep& step) {
     case ScriptOp::Wait:
       if (step.retraces > 0) {
         const int refreshHz = machine_->RefreshHz();
-        nextStepUs_ = RetraceStartUs(RetraceIndex(clockUs_, refreshHz) + step.retraces, refreshHz);
+        nextStepUs_ =
+            platform::RetraceStartUs(platform::RetraceIndex(clockUs_, refreshHz) + step.retraces, refreshHz);
       }
       break;
     case ScriptOp::Snapshot:

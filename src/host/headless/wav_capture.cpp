@@ -4,7 +4,7 @@
 #include <array>
 
 #include "host/common/host_error.h"
-#include "host/common/retrace.h"
+#include "platform/retrace_clock.h"
 
 namespace vk::host {
 namespace {
@@ -59,7 +59,7 @@ void WavCapture::Stop(uint64_t nowUs) noexcept {
 }
 
 uint64_t WavCapture::FramesDue(uint64_t nowUs) const {
-  return (nowUs - startUs_) * static_cast<uint64_t>(format_.rateHz) / kMicrosecondsPerSecond;
+  return (nowUs - startUs_) * static_cast<uint64_t>(format_.rateHz) / platform::kMicrosecondsPerSecond;
 }
 
 void WavCapture::Advance(uint64_t nowUs) {

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "host/common/host_error.h"
-#include "host/common/retrace.h"
 #include "host/common/screenshot.h"
 #include "host/common/stop_signals.h"
 #include "host/sdl/sdl_keys.h"
 #include "platform/api/termination.h"
+#include "platform/retrace_clock.h"
 
 namespace vk::host {
 namespace {
@@ -56,7 +56,8 @@ void SdlHost::Attach(platform::MachineIo& machine) {
 uint64_t SdlHost::WallUs() const {
   const uint64_t ticks = SDL_GetPerformanceCounter() - startTicks_;
   const uint64_t perSecond = SDL_GetPerformanceFrequency();
-  return ticks / perSecond * kMicrosecondsPerSecond + ticks % perSecond * kMicrosecondsPerSecond / perSecond;
+  return ticks / perSecond * platform::kMicrosecondsPerSecond +
+         ticks % perSecond * platform::kMicrosecondsPerSecond / perSecond;
 }
 
 uint64_t SdlHost::NowUs() {
@@ -79,7 +80,7 @@ void SdlHost::Idle(uint64_t untilUs) {
     lastPollUs_ = NowUs();
   } else {
     for (; nowUs < untilUs; nowUs = NowUs()) {
-      const uint64_t wakeUs = std::min(untilUs, NextRetraceUs(nowUs, machine_->RefreshHz()));
+      const uint64_t wakeUs = std::min(untilUs, platform::NextRetraceUs(nowUs, machine_->RefreshHz()));
       PumpEvents(wakeUs - std::min(wakeUs, nowUs));
       ShowFrameIfDue(false);
       if (closeRequested_) break;
@@ -120,7 +121,7 @@ void SdlHost::PumpEvents(uint64_t waitUs) {
 }
 
 void SdlHost::ShowFrameIfDue(bool atPoll) {
-  const uint64_t retrace = RetraceIndex(NowUs(), machine_->RefreshHz());
+  const uint64_t retrace = platform::RetraceIndex(NowUs(), machine_->RefreshHz());
   const bool early = retrace == lookedRetrace_;
   lookedRetrace_ = retrace;
   if (early && (!atPoll || earlyRetrace_ == retrace)) return;
