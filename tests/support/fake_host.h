@@ -1,7 +1,7 @@
 #pragma once
 // A host for tests: a clock that moves only when the machine idles, and a
 // record of what the machine asked of the host. Link vk_test_fake_host and
-// include "fake_host.h".
+// include "support/fake_host.h".
 
 #include <cstdint>
 #include <functional>
