@@ -15,11 +15,13 @@ constexpr int kModule2Row = 11;
 constexpr int kExitBandLeft = 370;
 constexpr int kExitBandRight = 445;
 
-// Polls until exactly one button is down; its bits.
-uint16_t WaitForClick(Program& program) {
+// Polls until exactly one button is down; its bits. `released` is set when
+// a poll on the way saw no button down.
+uint16_t WaitForClick(Program& program, bool& released) {
   for (;;) {
     const uint16_t buttons = program.pointer.UpdatePointer() & kMouseButtonBits;
     if (buttons == kLeftButton || buttons == kRightButton) return buttons;
+    if (buttons == 0) released = true;
   }
 }
 
@@ -49,10 +51,18 @@ void MusicMenu(Program& program) {
   program.pointerFlags.saveUnderInvalid = true;
   program.backgroundStore.RedrawBackground();
   program.pictureViews.ShowPictureBackdrop(program.issue.resources.musicMenuPicture);
+  // A choice counts once a press: held on, it would restart its module on
+  // every poll, each time after a second's fade. Another choice under the
+  // same press, or the same one after letting go, counts again.
+  MusicMenuHit heldChoice = MusicMenuHit::kNothing;
   for (;;) {
-    program.pointerFlags.lastClickButton = WaitForClick(program);
-    // No wait for the release: a held button acts again on every poll.
-    switch (MusicMenuHitAt(program.pointer.X(), program.pointer.Y())) {
+    bool released = false;
+    program.pointerFlags.lastClickButton = WaitForClick(program, released);
+    if (released) heldChoice = MusicMenuHit::kNothing;
+    const MusicMenuHit hit = MusicMenuHitAt(program.pointer.X(), program.pointer.Y());
+    if (hit == heldChoice && hit != MusicMenuHit::kClose) continue;
+    if (hit != MusicMenuHit::kClose) heldChoice = hit;
+    switch (hit) {
       case MusicMenuHit::kMusicOff:
         if (program.music.musicPlaying != 0) {
           program.music.StopMusic();

@@ -17,8 +17,9 @@ enum class MusicMenuHit : uint8_t { kNothing, kMusicOff, kModule1, kModule2, kCl
 [[nodiscard]] MusicMenuHit MusicMenuHitAt(int x, int y);
 
 // Shows the music menu until the exit band is clicked and let go; returns
-// with the menu screen of the current page rebuilt. Reads only the mouse:
-// keys wait in the keyboard buffer for whoever reads next.
+// with the menu screen of the current page rebuilt. A choice acts once for
+// each press of the button. Reads only the mouse: keys wait in the keyboard
+// buffer for whoever reads next.
 void MusicMenu(Program& program);
 
 }  // namespace vk::menu

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "menu/hit_test.h"
@@ -155,14 +158,58 @@ TEST_F(MusicMenuTest, Module2LineFadesModule1OutAndPlaysModule2FromItsStart) {
   EXPECT_EQ(screen[200 * 640 + 4], test::MenuMachine::BackgroundAt(4, 200)) << "the menu screen is back";
 }
 
-TEST_F(MusicMenuTest, HoldingTheButtonOnAChoiceActsAgainOnEveryPoll) {
-  program().music.StartModule(music::kModule1File);
-  ClickAt(10, 100, 260, 2'500);
+struct HeldChoice {
+  const char* what;
+  bool playing;  // module 1 before the menu
+  int holdMs;
+  int stops;
+};
+
+void PrintTo(const HeldChoice& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class MusicMenuHoldTest : public MusicMenuTest, public ::testing::WithParamInterface<HeldChoice> {};
+
+TEST_P(MusicMenuHoldTest, AChoiceActsOnceAPressHoweverLongTheButtonIsHeld) {
+  const HeldChoice& c = GetParam();
+  if (c.playing) program().music.StartModule(music::kModule1File);
+  ClickAt(10, 100, 260, c.holdMs);
   ClickAt(5'000, 445, 470);
   RunMusicMenu();
-  EXPECT_GE(stops, 2) << "the module restarted while the button was held";
+  EXPECT_EQ(stops, c.stops);
   EXPECT_EQ(player().ModuleBytes(), module1.size());
   EXPECT_EQ(player().MasterVolume(), 64);
+  if (c.playing) return;
+  // Once it started, module 1 was heard at full volume to the end.
+  const auto full = [&](const std::pair<size_t, int>& polled) {
+    return polled.first == module1.size() && polled.second == 64;
+  };
+  const auto started = std::find_if(heard.begin(), heard.end(), full);
+  ASSERT_NE(started, heard.end());
+  EXPECT_TRUE(std::all_of(started, heard.end(), full)) << "faded while the button was held";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, MusicMenuHoldTest,
+                         ::testing::Values(HeldChoice{"an ordinary click while nothing plays", false, 300, 0},
+                                           HeldChoice{"held for seconds while nothing plays", false, 2'500,
+                                                      0},
+                                           HeldChoice{"held on the module that plays", true, 2'500, 1}),
+                         [](const auto& param) {
+                           return std::string(param.param.playing ? "Playing" : "Silent") +
+                                  std::to_string(param.param.holdMs) + "ms";
+                         });
+
+TEST_F(MusicMenuTest, ALineCountsAgainAfterTheReleaseOrUnderADragFromAnother) {
+  ClickAt(10, 100, 260);   // module 1 starts
+  ClickAt(200, 100, 260);  // clicked again: it restarts
+  // Pressed on module 1, dragged onto module 2: that switches.
+  ClickAt(3'000, 100, 260, 3'000);
+  At(4'500, [this] { m.machine.MoveMouse(100, 280); });
+  ClickAt(10'000, 445, 470);
+  RunMusicMenu();
+  EXPECT_EQ(stops, 3);
+  EXPECT_EQ(player().ModuleBytes(), module2.size());
 }
 
 TEST_F(MusicMenuTest, MusicOffFadesToSilenceAndThenDoesNothing) {
