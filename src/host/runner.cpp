@@ -1,6 +1,7 @@
 #include "host/runner.h"
 
 #include <exception>
+#include <new>
 
 #include "host/common/host_error.h"
 #include "host/common/stop_signals.h"
@@ -43,6 +44,9 @@ int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, std::ostr
   } catch (const HostError& e) {
     errors << e.what() << '\n';
     return kHostFailureExitCode;
+  } catch (const std::bad_alloc&) {
+    errors << "not enough memory to go on running the program\n";
+    return kHostFailureExitCode;
   }
   return code;
 }
@@ -56,6 +60,9 @@ int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& error
     return RunOnHost(*host, pc, guest, errors);
   } catch (const HostError& e) {
     errors << e.what() << '\n';
+    return kHostFailureExitCode;
+  } catch (const std::bad_alloc&) {
+    errors << "not enough memory to set up the machine\n";
     return kHostFailureExitCode;
   } catch (const std::exception& e) {
     // A fault of ours: still one line and a failing code, not an abort.

@@ -17,8 +17,8 @@ using Guest = std::function<void(platform::Pc&)>;
 // The process's exit code: the guest's ProgramExit code; 0 when the guest
 // returns or lets HostQuit escape; kHostFailureExitCode, with one line on
 // `errors`, when the host fails (a bad script, a snapshot folder that takes
-// no files, no window; any other exception as an internal error). A bad
-// script ends the run before the guest starts.
+// no files, no window, memory that runs out; any other exception as an
+// internal error). A bad script ends the run before the guest starts.
 int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& errors = std::cerr);
 
 // The host the options choose; throws HostError.

@@ -72,6 +72,14 @@ TEST(HeadlessHost, StepsRunWhenTheirRetraceBegins) {
   EXPECT_EQ(quitUs, 66'666u);
 }
 
+TEST(HeadlessHost, TypedTextIsOneKeyARetrace) {
+  Rig rig("type ab\nkey esc");
+  rig.RunToQuit(10'000'000);
+  const std::vector<InputEvent> expected{
+      {Kind::Key, 0, 0x1E, 'a'}, {Kind::Key, 16'666, 0x30, 'b'}, {Kind::Key, 16'666, 0x01, 0x1B}};
+  EXPECT_EQ(rig.machine.input, expected);
+}
+
 TEST(HeadlessHost, WaitsFollowTheCurrentRefresh) {
   Rig rig("wait 7\nkey esc");
   rig.machine.refreshHz = 70;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -132,6 +133,13 @@ TEST(Runner, BadScriptSnapshotFolderOrCaptureStopsTheRunBeforeTheGuest) {
                 {.headless = true}, [](platform::Pc&) { throw std::length_error("vector too long"); }, err),
             kHostFailureExitCode);
   EXPECT_EQ(err.str(), "internal error: vector too long\n");
+
+  // Memory runs out: said as what could not be done, never as std::bad_alloc.
+  err.str("");
+  EXPECT_EQ(RunGuest(
+                {.headless = true}, [](platform::Pc&) { throw std::bad_alloc(); }, err),
+            kHostFailureExitCode);
+  EXPECT_EQ(err.str(), "not enough memory to go on running the program\n");
 }
 
 }  // namespace

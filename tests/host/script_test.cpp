@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "host/common/host_error.h"
 
@@ -12,14 +14,14 @@ namespace {
 
 std::string ParseError(std::string_view text) {
   try {
-    ParseScript(text, "t.vks");
+    ParseScript(std::string(text), "t.vks");
   } catch (const HostError& e) {
     return e.what();
   }
   return "";
 }
 
-ScriptStep Step(ScriptOp op, int line) {
+ScriptStep Step(ScriptOp op, uint32_t line) {
   return {.op = op, .line = line};
 }
 
@@ -35,35 +37,45 @@ TEST(Script, ParsesEveryCommand) {
       "snapshot menu-1.page_0\n"
       "quit\n",
       "t.vks");
-  Script expected{
+  const std::vector<ScriptStep> expected{
       {.op = ScriptOp::Move, .line = 3, .x = 639, .y = 479},
-      {.op = ScriptOp::Press, .line = 4, .button = 1},
-      {.op = ScriptOp::Release, .line = 5, .button = 2},
-      {.op = ScriptOp::Key, .line = 6, .key = {0x1E, 'A'}},
+      {.op = ScriptOp::Press, .button = 1, .line = 4},
+      {.op = ScriptOp::Release, .button = 2, .line = 5},
+      {.op = ScriptOp::Key, .key = {0x1E, 'A'}, .line = 6},
       {.op = ScriptOp::Wait, .line = 7, .retraces = 207},
-      {.op = ScriptOp::Snapshot, .line = 8, .name = "menu-1.page_0"},
+      {.op = ScriptOp::Snapshot, .line = 8, .textAt = 95, .textBytes = 13},
       Step(ScriptOp::Quit, 9),
   };
-  EXPECT_EQ(script, expected);
+  EXPECT_EQ(script.steps, expected);
+  EXPECT_EQ(script.TextOf(script.steps[5]), "menu-1.page_0");
 }
 
 TEST(Script, ClickIsPressAFrameAndRelease) {
-  EXPECT_EQ(ParseScript("click right 10 20", "t"),
-            (Script{{.op = ScriptOp::Move, .line = 1, .x = 10, .y = 20},
-                    {.op = ScriptOp::Press, .line = 1, .button = 2},
-                    {.op = ScriptOp::Wait, .line = 1, .retraces = 1},
-                    {.op = ScriptOp::Release, .line = 1, .button = 2}}));
-  EXPECT_EQ(ParseScript("click left", "t").size(), 3u);
+  EXPECT_EQ(ParseScript("click right 10 20", "t").steps,
+            (std::vector<ScriptStep>{{.op = ScriptOp::Move, .line = 1, .x = 10, .y = 20},
+                                     {.op = ScriptOp::Press, .button = 2, .line = 1},
+                                     {.op = ScriptOp::Wait, .line = 1, .retraces = 1},
+                                     {.op = ScriptOp::Release, .button = 2, .line = 1}}));
+  EXPECT_EQ(ParseScript("click left", "t").steps.size(), 3u);
 }
 
-TEST(Script, TypeKeepsItsTextAndSpacesTheKeys) {
-  const Script script = ParseScript("type a #B", "t");
-  ASSERT_EQ(script.size(), 7u);
-  EXPECT_EQ(script[0].key, (Keystroke{0x1E, 'a'}));
-  EXPECT_EQ(script[1], (ScriptStep{.op = ScriptOp::Wait, .line = 1, .retraces = 1}));
-  EXPECT_EQ(script[2].key, (Keystroke{0x39, ' '}));
-  EXPECT_EQ(script[4].key, (Keystroke{0x04, '#'}));
-  EXPECT_EQ(script[6].key, (Keystroke{0x30, 'B'}));
+TEST(Script, TypeKeepsItsTextAsOneStep) {
+  const Script script = ParseScript("wait 1\ntype a #B\ntype  x", "t");
+  ASSERT_EQ(script.steps.size(), 3u);
+  EXPECT_EQ(script.steps[1].op, ScriptOp::Type);
+  EXPECT_EQ(script.TextOf(script.steps[1]), "a #B");
+  EXPECT_EQ(script.TextOf(script.steps[2]), " x");  // one blank separates the text
+}
+
+// A long script costs a few bytes a step, not a string a key.
+TEST(Script, HoldsALongTypedTextOnceAndAStepInAFewBytes) {
+  static_assert(sizeof(ScriptStep) <= 24);
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "type " + std::string(200, 'k') + "\nwait 1\n";
+  const Script script = ParseScript(text, "t");
+  EXPECT_EQ(script.steps.size(), 2000u);
+  EXPECT_LE(script.steps.capacity(), 2001u);
+  EXPECT_EQ(script.text.size(), text.size());
 }
 
 TEST(Script, BadLinesNameTheirLine) {
@@ -74,6 +86,8 @@ TEST(Script, BadLinesNameTheirLine) {
       {"jump 1", "t.vks:1: unknown command 'jump'"},
       {"\x1B[2Jjump\x7F\xC3\xA9'\\ 1", "t.vks:1: unknown command '\\x1B[2Jjump\\x7F\\xC3\\xA9\\x27\\x5C'"},
       {"key \x07", "t.vks:1: unknown key '\\x07'"},
+      {"jumpjumpjumpjumpjumpjumpjumpjumpjumpjumpjump",
+       "t.vks:1: unknown command 'jumpjumpjumpjumpjumpjumpjumpjumpjumpjump'..."},
       {"down \x1B", "t.vks:1: unknown mouse button '\\x1B' (left or right)"},
       {"wait 1\n\nmove 640 0", "t.vks:3: a position is X 0..639 and Y 0..479"},
       {"move 1", "t.vks:1: move takes X Y"},
@@ -102,6 +116,17 @@ TEST(Script, LoadNamesAFileItCannotRead) {
   std::filesystem::remove(missing);
   EXPECT_THROW(LoadScript(missing), HostError);
   EXPECT_THROW(LoadScript(std::filesystem::temp_directory_path()), HostError);
+}
+
+TEST(Script, LoadReadsTheWholeFile) {
+  const auto file = std::filesystem::temp_directory_path() / "vk-long-script.vks";
+  std::string text;
+  for (int i = 0; i < 20'000; ++i) text += "wait " + std::to_string(i) + "\n";
+  std::ofstream(file, std::ios::binary) << text;
+  const Script script = LoadScript(file);
+  std::filesystem::remove(file);
+  ASSERT_EQ(script.steps.size(), 20'000u);
+  EXPECT_EQ(script.steps.back().retraces, 19'999u);
 }
 
 TEST(Script, KnowsWhetherItTakesSnapshots) {

@@ -54,7 +54,8 @@ std::string ReaderMachine::ScreenText(int row, int column, int count, uint8_t co
   for (int cell = column; cell < column + count; ++cell) {
     uint8_t code = 0;
     for (int pixel = 0; pixel < 8; ++pixel) {
-      if (memory[static_cast<size_t>(row * 16 * 640 + cell * 8 + pixel)] == colour) code |= 0x80 >> pixel;
+      if (memory[static_cast<size_t>(row * 16 * 640 + cell * 8 + pixel)] == colour)
+        code = static_cast<uint8_t>(code | (0x80 >> pixel));
     }
     text.push_back(static_cast<char>(code));
   }

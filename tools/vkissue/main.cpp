@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "commands.h"
 
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  } catch (const std::bad_alloc&) {
+    const auto chosen = app.get_subcommands();
+    std::cerr << "vkissue: not enough memory to " << (chosen.empty() ? "start" : chosen.front()->get_name())
+              << "\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "vkissue: " << e.what() << "\n";
     return 1;

@@ -44,10 +44,35 @@ void HeadlessHost::AdvanceTo(uint64_t us) {
 }
 
 void HeadlessHost::RunDueSteps() {
+  const std::vector<ScriptStep>& steps = script_.steps;
   while (nextStepUs_ <= clockUs_) {
-    if (nextStep_ == script_.size() || script_[nextStep_].op == ScriptOp::Quit) SendQuit();
-    Run(script_[nextStep_++]);
+    if (nextStep_ == steps.size() || steps[nextStep_].op == ScriptOp::Quit) SendQuit();
+    const ScriptStep& step = steps[nextStep_];
+    if (step.op == ScriptOp::Type) {
+      TypeNextKey(step);
+    } else {
+      ++nextStep_;
+      Run(step);
+    }
   }
+}
+
+void HeadlessHost::TypeNextKey(const ScriptStep& step) {
+  const std::string_view text = script_.TextOf(step);
+  const std::optional<Keystroke> key = KeystrokeFor(text[typedKeys_]);  // checked when parsed
+  machine_->PressKey(key->scanCode, key->ascii);
+  if (++typedKeys_ < text.size()) {
+    WaitRetraces(1);
+    return;
+  }
+  typedKeys_ = 0;
+  ++nextStep_;
+}
+
+void HeadlessHost::WaitRetraces(uint32_t retraces) {
+  if (retraces == 0) return;
+  const int refreshHz = machine_->RefreshHz();
+  nextStepUs_ = platform::RetraceStartUs(platform::RetraceIndex(clockUs_, refreshHz) + retraces, refreshHz);
 }
 
 void HeadlessHost::SendQuit() {
@@ -73,17 +98,14 @@ void HeadlessHost::Run(const ScriptStep& step) {
       machine_->PressKey(step.key.scanCode, step.key.ascii);
       break;
     case ScriptOp::Wait:
-      if (step.retraces > 0) {
-        const int refreshHz = machine_->RefreshHz();
-        nextStepUs_ =
-            platform::RetraceStartUs(platform::RetraceIndex(clockUs_, refreshHz) + step.retraces, refreshHz);
-      }
+      WaitRetraces(step.retraces);
       break;
     case ScriptOp::Snapshot:
-      TakeSnapshot(step.name);
+      TakeSnapshot(std::string(script_.TextOf(step)));
       break;
-    case ScriptOp::Quit:
-      break;  // RunDueSteps ends the run
+    case ScriptOp::Type:  // RunDueSteps types it key by key
+    case ScriptOp::Quit:  // RunDueSteps ends the run
+      break;
   }
 }
 

@@ -45,6 +45,9 @@ class HeadlessHost final : public MachineHost {
   // As closing a window: the script ends here.
   [[noreturn]] void SendQuit();
   void Run(const ScriptStep& step);
+  // One key of a `type` line; the next comes a retrace later, as typed.
+  void TypeNextKey(const ScriptStep& step);
+  void WaitRetraces(uint32_t retraces);
   void TakeSnapshot(const std::string& name);
 
   Script script_;
@@ -53,6 +56,7 @@ class HeadlessHost final : public MachineHost {
   std::optional<WavCapture> capture_;
   uint64_t clockUs_ = 0;
   size_t nextStep_ = 0;
+  size_t typedKeys_ = 0;  // of the Type step at nextStep_
   uint64_t nextStepUs_ = 0;
   uint8_t buttons_ = 0;
   bool quitSent_ = false;

@@ -1,10 +1,12 @@
 #include "host/headless/script.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
+#include <new>
 #include <span>
-#include <sstream>
 
 #include "host/common/host_error.h"
 
@@ -35,11 +37,12 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 // A word of the script as an error shows it: in quotes, with every byte
 // outside printable ASCII (and the quote and backslash) as \xNN, so no
-// control byte reaches the terminal.
+// control byte reaches the terminal, and cut short after 40 bytes.
 std::string Quoted(std::string_view word) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  constexpr size_t kShownBytes = 40;
   std::string out = "'";
-  for (const char c : word) {
+  for (const char c : word.substr(0, kShownBytes)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7F || c == '\'' || c == '\\') {
       out += "\\x";
@@ -49,7 +52,7 @@ std::string Quoted(std::string_view word) {
       out += c;
     }
   }
-  return out + "'";
+  return out + (word.size() > kShownBytes ? "'..." : "'");
 }
 
 bool ParseNumber(std::string_view word, uint32_t& value) {
@@ -68,7 +71,7 @@ bool IsPlainName(std::string_view name) {
 
 class LineParser {
  public:
-  LineParser(std::string_view source, int line, Script& out) : source_(source), line_(line), out_(out) {}
+  LineParser(std::string_view source, uint32_t line, Script& out) : source_(source), line_(line), out_(out) {}
 
   void Parse(std::string_view text) {
     const auto words = Words(text);
@@ -103,7 +106,9 @@ class LineParser {
       if (args.size() != 1 || !IsPlainName(args[0])) {
         Fail("snapshot takes a name of letters, digits, '-', '_' and '.'");
       }
-      Add({.op = ScriptOp::Snapshot, .name = std::string(args[0])});
+      Add({.op = ScriptOp::Snapshot,
+           .textAt = At(args[0]),
+           .textBytes = static_cast<uint32_t>(args[0].size())});
     } else if (command == "quit") {
       if (!args.empty()) Fail("quit takes nothing");
       Add({.op = ScriptOp::Quit});
@@ -119,7 +124,7 @@ class LineParser {
 
   void Add(ScriptStep step) {
     step.line = line_;
-    out_.push_back(std::move(step));
+    out_.steps.push_back(step);
   }
 
   uint8_t Button(std::string_view word) const {
@@ -134,8 +139,11 @@ class LineParser {
     if (!ParseNumber(xWord, x) || !ParseNumber(yWord, y) || x >= kScreenWidth || y >= kScreenHeight) {
       Fail("a position is X 0..639 and Y 0..479");
     }
-    Add({.op = ScriptOp::Move, .x = static_cast<int>(x), .y = static_cast<int>(y)});
+    Add({.op = ScriptOp::Move, .x = static_cast<uint16_t>(x), .y = static_cast<uint16_t>(y)});
   }
+
+  // Where a piece of the line lies in the script's text.
+  uint32_t At(std::string_view piece) const { return static_cast<uint32_t>(piece.data() - out_.text.data()); }
 
   // `type` keeps its text as written: blanks and # included.
   static std::string_view TextAfterCommand(std::string_view text) {
@@ -148,29 +156,32 @@ class LineParser {
 
   void AddTyping(std::string_view text) {
     if (text.empty()) Fail("type takes the text to type");
-    for (size_t i = 0; i < text.size(); ++i) {
-      const auto key = KeystrokeFor(text[i]);
-      if (!key) Fail("cannot type character " + std::to_string(static_cast<unsigned char>(text[i])));
-      if (i > 0) Add({.op = ScriptOp::Wait, .retraces = 1});
-      Add({.op = ScriptOp::Key, .key = *key});
+    for (const char c : text) {
+      if (!KeystrokeFor(c)) Fail("cannot type character " + std::to_string(static_cast<unsigned char>(c)));
     }
+    Add({.op = ScriptOp::Type, .textAt = At(text), .textBytes = static_cast<uint32_t>(text.size())});
   }
 
   std::string_view source_;
-  int line_;
+  uint32_t line_;
   Script& out_;
 };
 
 }  // namespace
 
-Script ParseScript(std::string_view text, std::string_view source) {
+Script ParseScript(std::string text, std::string_view source) {
+  if (text.size() > UINT32_MAX) throw HostError(std::string(source) + ": too long for a script");
   Script script;
-  int line = 0;
-  while (!text.empty()) {
+  script.text = std::move(text);
+  // Most lines are one step: room for them at once, not twice that by growing.
+  script.steps.reserve(static_cast<size_t>(std::count(script.text.begin(), script.text.end(), '\n')) + 1);
+  std::string_view rest = script.text;
+  uint32_t line = 0;
+  while (!rest.empty()) {
     ++line;
-    const size_t end = text.find('\n');
-    std::string_view current = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const size_t end = rest.find('\n');
+    std::string_view current = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     if (!current.empty() && current.back() == '\r') current.remove_suffix(1);
     LineParser(source, line, script).Parse(current);
   }
@@ -182,14 +193,23 @@ Script LoadScript(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in || std::filesystem::is_directory(file, error))
     throw HostError("cannot read the script " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw HostError("cannot read the script " + file.string());
-  return ParseScript(text.str(), file.string());
+  std::string text;
+  try {
+    // Read to the size the file has, so the text is held once, not grown.
+    if (const auto bytes = std::filesystem::file_size(file, error); !error) text.reserve(bytes);
+    std::array<char, 65536> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+      text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) throw HostError("cannot read the script " + file.string());
+    return ParseScript(std::move(text), file.string());
+  } catch (const std::bad_alloc&) {
+    throw HostError("not enough memory to read the script " + file.string());
+  }
 }
 
 bool TakesSnapshots(const Script& script) {
-  return std::any_of(script.begin(), script.end(),
+  return std::any_of(script.steps.begin(), script.steps.end(),
                      [](const ScriptStep& step) { return step.op == ScriptOp::Snapshot; });
 }
 

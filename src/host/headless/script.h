@@ -30,25 +30,35 @@
 
 namespace vk::host {
 
-enum class ScriptOp { Move, Press, Release, Key, Wait, Snapshot, Quit };
+enum class ScriptOp : uint8_t { Move, Press, Release, Key, Type, Wait, Snapshot, Quit };
 
-// One step; `click` and `type` become several.
+// One step, a few bytes; `click` becomes several. A `type` line is one step
+// whose text stays in the script's own; so is a snapshot's name.
 struct ScriptStep {
   ScriptOp op = ScriptOp::Quit;
-  int line = 0;
-  int x = 0;              // Move
-  int y = 0;              // Move
-  uint8_t button = 0;     // Press, Release: 1 left, 2 right
-  Keystroke key{};        // Key
+  uint8_t button = 0;  // Press, Release: 1 left, 2 right
+  Keystroke key{};     // Key
+  uint32_t line = 0;
+  uint16_t x = 0;         // Move
+  uint16_t y = 0;         // Move
   uint32_t retraces = 0;  // Wait
-  std::string name{};     // Snapshot
+  uint32_t textAt = 0;    // Type, Snapshot: where the text or name lies in Script::text
+  uint32_t textBytes = 0;
   friend bool operator==(const ScriptStep&, const ScriptStep&) = default;
 };
 
-using Script = std::vector<ScriptStep>;
+struct Script {
+  std::string text;  // the script as read
+  std::vector<ScriptStep> steps;
+
+  // The text a Type step types, or a Snapshot step's name.
+  [[nodiscard]] std::string_view TextOf(const ScriptStep& step) const {
+    return std::string_view(text).substr(step.textAt, step.textBytes);
+  }
+};
 
 // Throws HostError "SOURCE:LINE: what is wrong".
-Script ParseScript(std::string_view text, std::string_view source);
+Script ParseScript(std::string text, std::string_view source);
 // Reads and parses a script file; throws HostError.
 Script LoadScript(const std::filesystem::path& file);
 
