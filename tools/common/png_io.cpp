@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vk::tools {
 
@@ -28,32 +29,24 @@ void ReportError(png_structp png, png_const_charp message) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-}  // namespace
+// Owns libpng's read structures, whichever way the read ends.
+struct ReadStructs {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ReadStructs() = default;
+  ReadStructs(const ReadStructs&) = delete;
+  ReadStructs& operator=(const ReadStructs&) = delete;
+  ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
 
-Image ReadPng(const std::filesystem::path& path) {
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) Fail(path, "cannot open");
-  uint8_t signature[8] = {};
-  if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
-      png_sig_cmp(signature, 0, sizeof signature) != 0) {
-    Fail(path, "not a PNG file");
-  }
-
-  std::string error;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, ReportError, IgnoreWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    Fail(path, "out of memory");
-  }
-  Image image;
-  std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    Fail(path, error.empty() ? "cannot decode" : error);
-  }
-  png_init_io(png, file.get());
-  png_set_sig_bytes(png, sizeof signature);
+// Kept out of line, so that none of its locals share the frame that libpng's
+// error longjmp returns to.
+[[gnu::noinline]] void Decode(const ReadStructs& read, std::FILE* file, size_t signatureBytes, Image& image,
+                              const std::filesystem::path& path) {
+  png_structp png = read.png;
+  png_infop info = read.info;
+  png_init_io(png, file);
+  png_set_sig_bytes(png, static_cast<int>(signatureBytes));
   png_read_info(png, info);
 
   const int colorType = png_get_color_type(png, info);
@@ -84,16 +77,42 @@ Image ReadPng(const std::filesystem::path& path) {
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
   const size_t expected = static_cast<size_t>(image.width) * (image.indexed ? 1 : 4);
-  if (rowBytes != expected) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    Fail(path, "unsupported pixel layout");
-  }
+  if (rowBytes != expected) Fail(path, "unsupported pixel layout");
   image.pixels.resize(rowBytes * static_cast<size_t>(image.height));
-  rows.resize(static_cast<size_t>(image.height));
+  std::vector<png_bytep> rows(static_cast<size_t>(image.height));
   for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.pixels.data() + y * rowBytes;
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
+}
+
+// libpng reports a decoding error by a longjmp back here: false.
+bool DecodeOrFalse(const ReadStructs& read, std::FILE* file, size_t signatureBytes, Image& image,
+                   const std::filesystem::path& path) {
+  if (setjmp(png_jmpbuf(read.png))) return false;
+  Decode(read, file, signatureBytes, image, path);
+  return true;
+}
+
+}  // namespace
+
+Image ReadPng(const std::filesystem::path& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) Fail(path, "cannot open");
+  uint8_t signature[8] = {};
+  if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+      png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    Fail(path, "not a PNG file");
+  }
+
+  std::string error;
+  ReadStructs read;
+  read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, ReportError, IgnoreWarning);
+  if (read.png) read.info = png_create_info_struct(read.png);
+  if (!read.info) Fail(path, "out of memory");
+  Image image;
+  if (!DecodeOrFalse(read, file.get(), sizeof signature, image, path)) {
+    Fail(path, error.empty() ? "cannot decode" : error);
+  }
   return image;
 }
 

@@ -37,7 +37,8 @@ std::vector<PictureJob> PictureSet() {
       Menu("images/disk.png", [](const Font&) { return PaintDiskPointer(); }),
   };
   for (int k = 0; k < static_cast<int>(kInlineSizes.size()); ++k) {
-    const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+    std::string number = std::to_string(k);
+    if (k < 10) number.insert(number.begin(), '0');
     jobs.push_back(Menu("inline/inline" + number + ".png",
                         [k](const Font& font) { return PaintInlinePicture(k, font); }));
   }

@@ -61,8 +61,12 @@ std::string ScreenshotName(const std::tm& when, int attempt) {
   std::array<char, 32> stamp{};
   std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &when);
   std::string name = std::string("vk04-") + stamp.data();
-  if (attempt > 0) name += "-" + std::to_string(attempt + 1);
-  return name + ".png";
+  if (attempt > 0) {
+    name += '-';
+    name += std::to_string(attempt + 1);
+  }
+  name += ".png";
+  return name;
 }
 
 std::filesystem::path SaveScreenshot(const std::filesystem::path& folder, const platform::Frame& frame,

@@ -99,8 +99,9 @@ void RunSoundSetup(SetupConsole& console, SoundSettings& settings) {
   if (settings.soundDevice == kSoundBlaster || settings.soundDevice == kSoundBlasterPro) {
     console.Print("Select Soundblaster port :\r\n");
     for (int i = 1; i <= kPortChoices; ++i) {
-      const std::string label = "2" + std::to_string(i) + "0h";
-      PrintChoice(console, static_cast<char>('0' + i), label);
+      const char digit = static_cast<char>('0' + i);
+      const char label[] = {'2', digit, '0', 'h'};
+      PrintChoice(console, digit, std::string_view(label, sizeof label));
     }
     const int port = Select(console, '1', kPortChoices);
     settings.portBase = static_cast<uint16_t>(kPortBaseStart + kPortStep * port);
