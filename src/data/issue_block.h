@@ -63,12 +63,19 @@ class IssueBlockError : public std::runtime_error {
 // The block's checksum (CRC-32, as zlib reckons it): here, not from a
 // library, since every host builds this parse, the browser's too, and the
 // program image's blank header is made with it at compile time.
+inline constexpr std::array<uint32_t, 256> kIssueBlockCrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t crc = i;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    table[i] = crc;
+  }
+  return table;
+}();
+
 [[nodiscard]] constexpr uint32_t IssueBlockChecksum(std::span<const uint8_t> bytes) {
   uint32_t crc = 0xFFFFFFFFu;
-  for (const uint8_t byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (const uint8_t byte : bytes) crc = kIssueBlockCrcTable[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 
