@@ -32,7 +32,7 @@ decode_storm=$(decode_ratio 7 "")
 decode_dynamite=$(decode_ratio 8 binary)
 # Encoding: speed over libstorm's per class (the slowest class counts), and
 # the sizes of all inputs in both modes over libstorm's and the optimum's.
-encode_speed=$(awk '/^Encoding/ { on = 1; getline; next } on && $1 != "total" && $13 != "-" {
+encode_speed=$(awk '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 } on && $1 != "total" && $13 != "-" {
     n++; log_sum += log($13); if (min == "" || $13 < min) { min = $13; slowest = $1 "/" $2 } }
   END { if (n) printf "%.2f (geo. mean %.2f; slowest %s)", min, exp(log_sum / n), slowest }' "$out/dcl.txt")
 encode_storm=$(awk '$1 == "total" && $2 == "both" { print $8 }' "$out/dcl.txt")
