@@ -4,7 +4,7 @@
 # and its own file, console or environment access.
 #   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] -P CheckCoreBoundary.cmake
 if(NOT DEFINED CORE_DIRS)
-  set(CORE_DIRS main archive display menu reader music data smoke)
+  set(CORE_DIRS main archive display menu reader music data services smoke)
 endif()
 if(NOT DEFINED MACHINE_DIRS)
   set(MACHINE_DIRS platform)

@@ -17,9 +17,6 @@ namespace vk::archive {
 
 inline constexpr char kProgramFileName[] = "VK#04.EXE";
 
-// What the user can act on in the error code DOS gave for a file call.
-std::string DosErrorText(uint16_t code);
-
 class Archive {
  public:
   explicit Archive(Program& program) : program_(program) {}

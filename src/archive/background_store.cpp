@@ -5,25 +5,19 @@
 
 #include "archive/io_buffer.h"
 #include "main/program.h"
+#include "services/dos_calls.h"
+#include "services/xms_calls.h"
 
 namespace vk::archive {
 
 namespace {
 
-constexpr uint16_t kXmsInstalledCheck = 0x4300;
-constexpr uint8_t kXmsInstalled = 0x80;
-constexpr uint16_t kXmsDriverEntry = 0x4310;
-constexpr uint16_t kXmsGetVersion = 0x0000;
-constexpr uint16_t kXmsQueryFree = 0x0800;
-constexpr uint16_t kXmsAllocate = 0x0900;
-constexpr uint16_t kXmsFree = 0x0A00;
-constexpr uint16_t kXmsMove = 0x0B00;
-constexpr uint16_t kDosPrintString = 0x0900;
-
 // Conventional memory in a move record: offset, then segment.
 constexpr uint32_t RealModeAddress(uint16_t segment, uint16_t offset) {
   return static_cast<uint32_t>(segment) << 16 | offset;
 }
+
+constexpr std::string_view kNotEnoughXms = "Nincs el\x82g XMS mem\xA2ria!\r\n";
 
 // The original's 64,000-turn busy loop after the blank lines.
 constexpr uint32_t kSetUpPauseUs = 30'000;
@@ -38,49 +32,23 @@ void PutLe32(uint8_t* at, uint32_t value) {
   PutLe16(at + 2, static_cast<uint16_t>(value >> 16));
 }
 
-void PrintString(platform::Pc& pc, const char* dollarTerminated) {
-  const size_t length = std::strlen(dollarTerminated);
-  std::array<uint8_t, 64> text{};
-  std::memcpy(text.data(), dollarTerminated, std::min(length, text.size() - 1));
-  platform::Registers r;
-  r.ax = kDosPrintString;
-  r.dsdx = text.data();
-  pc.Dos(r);
-}
-
 }  // namespace
 
 void BackgroundStore::SetUpBackgroundStore() {
   platform::Pc& pc = program_.pc;
-  platform::Registers r;
-  r.ax = kXmsInstalledCheck;
-  pc.Multiplex(r);
-  if (r.al() != kXmsInstalled)
+  if (!services::XmsInstalled(pc))
     ExitWithMessage(
         "Hiba az XMS mem\xA2ri\xA0"
-        "ban!\r\n$");
+        "ban!\r\n");
+  services::XmsTakeDriver(pc);
 
-  r = {};
-  r.ax = kXmsDriverEntry;
-  pc.Multiplex(r);
-  r = {};
-  r.ax = kXmsGetVersion;
-  pc.XmsDriver(r);
-
-  PrintString(pc, "         \r\n     $");
+  services::PrintString(pc, "         \r\n     ");
   pc.Pause(kSetUpPauseUs);
 
-  r = {};
-  r.ax = kXmsQueryFree;
-  pc.XmsDriver(r);
-  if (r.dx < kBackgroundStoreKb) ExitWithMessage("Nincs el\x82g XMS mem\xA2ria!\r\n$");
-
-  r = {};
-  r.ax = kXmsAllocate;
-  r.dx = kBackgroundStoreKb;
-  pc.XmsDriver(r);
-  if (r.ax != 1) ExitWithMessage("Nincs el\x82g XMS mem\xA2ria!\r\n$");
-  handle_ = r.dx;
+  if (services::XmsTotalFreeKb(pc) < kBackgroundStoreKb) ExitWithMessage(kNotEnoughXms);
+  const services::XmsAnswer block = services::XmsAllocate(pc, kBackgroundStoreKb);
+  if (!block.ok) ExitWithMessage(kNotEnoughXms);
+  handle_ = block.value;
   allocated_ = true;
 }
 
@@ -125,15 +93,12 @@ void BackgroundStore::RedrawBackground() {
 
 void BackgroundStore::ReleaseBackgroundStore() {
   if (!allocated_) return;
-  platform::Registers r;
-  r.ax = kXmsFree;
-  r.dx = handle_;
-  program_.pc.XmsDriver(r);
+  services::XmsFree(program_.pc, handle_);
   allocated_ = false;
 }
 
-void BackgroundStore::ExitWithMessage(const char* cp437Message) {
-  PrintString(program_.pc, cp437Message);
+void BackgroundStore::ExitWithMessage(std::string_view cp437Message) {
+  services::PrintString(program_.pc, cp437Message);
   program_.ExitAtOnce(1);
 }
 
@@ -145,10 +110,7 @@ void BackgroundStore::Move(uint32_t lengthBytes, uint16_t sourceHandle, uint32_t
   PutLe32(record + 6, sourceOffset);
   PutLe16(record + 10, destinationHandle);
   PutLe32(record + 12, destinationOffset);
-  platform::Registers r;
-  r.ax = kXmsMove;
-  r.dssi = record;
-  program_.pc.XmsDriver(r);
+  services::XmsMove(program_.pc, moveRecord_);
 }
 
 }  // namespace vk::archive

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+#include "services/xms_calls.h"
 
 namespace vk {
 class Program;
@@ -19,7 +22,6 @@ inline constexpr uint32_t kBackgroundBytes = 640 * 480;
 inline constexpr uint32_t kBackgroundPixelsFrom = 816 + 8;
 // One read when loading, and one move when redrawing: half the video window.
 inline constexpr uint16_t kBackgroundMoveBytes = 32'768;
-inline constexpr size_t kXmsMoveRecordBytes = 16;
 
 class BackgroundStore {
  public:
@@ -40,7 +42,7 @@ class BackgroundStore {
   [[nodiscard]] bool Allocated() const { return allocated_; }
 
  private:
-  [[noreturn]] void ExitWithMessage(const char* cp437Message);
+  [[noreturn]] void ExitWithMessage(std::string_view cp437Message);
   // Fills the move record and calls the driver's move.
   void Move(uint32_t lengthBytes, uint16_t sourceHandle, uint32_t sourceOffset, uint16_t destinationHandle,
             uint32_t destinationOffset);
@@ -48,7 +50,7 @@ class BackgroundStore {
   Program& program_;
   bool allocated_ = false;
   uint16_t handle_ = 0;
-  std::array<uint8_t, kXmsMoveRecordBytes> moveRecord_{};
+  std::array<uint8_t, services::kXmsMoveRecordBytes> moveRecord_{};
 };
 
 }  // namespace vk::archive

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "display/chipset_table.h"
+#include "services/bios_calls.h"
 
 namespace vk::display {
 
@@ -50,11 +51,7 @@ void Paradise(platform::Pc& pc, uint8_t b) {
 }
 
 void Vesa(platform::Pc& pc, uint8_t b) {
-  platform::Registers r;
-  r.ax = 0x4F05;
-  r.bx = 0x0000;                         // set window A
-  r.dx = static_cast<uint16_t>(b * 16);  // in 4 KB units
-  pc.VideoBios(r);
+  services::VesaSetWindowA(pc, static_cast<uint16_t>(b * 16));  // in 4 KB units
 }
 
 void Trident(platform::Pc& pc, uint8_t b) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "services/bios_calls.h"
+
 namespace vk::display {
 
 namespace {
@@ -24,8 +26,6 @@ constexpr uint8_t kRealtekAnswer = 0x2A;
 constexpr uint16_t kParadiseSignatureAt = 0x007D;
 constexpr uint16_t kAheadSignatureAt = 0x0025;
 
-constexpr uint16_t kVesaCurrentMode = 0x4F03;
-constexpr uint16_t kVesaModeInfo = 0x4F01;
 constexpr uint8_t kVesaAnswer = 0x4F;
 constexpr uint16_t kVesaMode640x400 = 0x0100;
 constexpr size_t kVesaModeInfoBytes = 256;
@@ -85,16 +85,9 @@ bool ProbeRealtek(platform::Pc& pc) {
 }
 
 uint8_t ProbeVesa(platform::Pc& pc) {
-  platform::Registers r;
-  r.ax = kVesaCurrentMode;
-  pc.VideoBios(r);
-  if (r.al() != kVesaAnswer) return 0;
+  if (services::VesaCurrentModeAnswer(pc) != kVesaAnswer) return 0;
   std::array<uint8_t, kVesaModeInfoBytes> info{};
-  r = platform::Registers{};
-  r.ax = kVesaModeInfo;
-  r.cx = kVesaMode640x400;
-  r.esdi = info.data();
-  pc.VideoBios(r);
+  services::VesaModeInfo(pc, kVesaMode640x400, info);
   return info[kWindowAAttributesAt] == kWindowUsable ? 1 : 0;
 }
 

@@ -4,14 +4,13 @@
 
 #include "display/chipset_detect.h"
 #include "display/chipset_menu.h"
-#include "display/text_console.h"
+#include "services/bios_calls.h"
+#include "services/dos_calls.h"
 
 namespace vk::display {
 
 namespace {
 
-constexpr uint16_t kBiosCursorShape = 0x0100;
-constexpr uint16_t kBiosCursorPosition = 0x0200;
 constexpr uint16_t kHiddenCursor = 0x0800;  // start line 8 below end line 0
 constexpr uint16_t kNormalCursor = 0x0B0C;
 
@@ -27,33 +26,18 @@ constexpr uint8_t kDetectedRow = 1;
 constexpr uint8_t kDetectedColumn = 40;
 constexpr uint8_t kNameColumn = 51;
 
-void SetCursorShape(platform::Pc& pc, uint16_t startEnd) {
-  platform::Registers r;
-  r.ax = kBiosCursorShape;
-  r.cx = startEnd;
-  pc.VideoBios(r);
-}
-
-void SetCursorPosition(platform::Pc& pc, uint8_t row, uint8_t column) {
-  platform::Registers r;
-  r.ax = kBiosCursorPosition;
-  r.SetDh(row);
-  r.SetDl(column);
-  pc.VideoBios(r);
-}
-
 void ShowDetection(platform::Pc& pc, const Detection& detection) {
-  SetCursorPosition(pc, kDetectedRow, kDetectedColumn);
+  services::SetCursorPosition(pc, kDetectedRow, kDetectedColumn);
   // The line feed alone takes the cursor down to below the colon's column.
-  PrintString(pc, "DETECTED : \n");
-  if (detection.vesaFlag == 1) PrintString(pc, "VESA");
-  SetCursorPosition(pc, kDetectedRow + 2, kNameColumn);
-  PrintString(pc, DetectedChipName(detection.detectedChip));
+  services::PrintString(pc, "DETECTED : \n");
+  if (detection.vesaFlag == 1) services::PrintString(pc, "VESA");
+  services::SetCursorPosition(pc, kDetectedRow + 2, kNameColumn);
+  services::PrintString(pc, DetectedChipName(detection.detectedChip));
 }
 
 void ShowList(platform::Pc& pc, Submenu open) {
-  SetCursorPosition(pc, 0, 0);
-  PrintString(pc, MenuListText(open));
+  services::SetCursorPosition(pc, 0, 0);
+  services::PrintString(pc, MenuListText(open));
 }
 
 void PaintRow(platform::Pc& pc, int row, uint8_t attribute) {
@@ -67,11 +51,11 @@ void PaintRow(platform::Pc& pc, int row, uint8_t attribute) {
 uint8_t RunMenu(platform::Pc& pc, const Detection& detection) {
   Submenu open = Submenu::kNone;
   for (;;) {
-    SetCursorShape(pc, kHiddenCursor);
+    services::SetCursorShape(pc, kHiddenCursor);
     int row = 0;
     PaintRow(pc, row, kHighlightAttribute);
     for (;;) {
-      const auto scanCode = static_cast<uint8_t>(WaitForKey(pc) >> 8);
+      const auto scanCode = static_cast<uint8_t>(services::WaitForKey(pc) >> 8);
       if (scanCode == kScanEsc) return ChipsetIdOnEscape(open);
       if (scanCode == kScanEnter) break;
       const int next = MoveMenuRow(row, LastMenuRow(open), scanCode);
@@ -87,12 +71,12 @@ uint8_t RunMenu(platform::Pc& pc, const Detection& detection) {
         return choice.chipsetId;
       case MenuChoice::Kind::kOpenSubmenu:
         open = choice.submenu;
-        SetTextMode(pc);
+        services::SetTextMode(pc);
         ShowList(pc, open);
         break;
       case MenuChoice::Kind::kBack:
         open = Submenu::kNone;
-        SetTextMode(pc);
+        services::SetTextMode(pc);
         ShowList(pc, open);
         ShowDetection(pc, detection);
         break;
@@ -103,13 +87,13 @@ uint8_t RunMenu(platform::Pc& pc, const Detection& detection) {
 }  // namespace
 
 uint8_t ChipsetSetup(platform::Pc& pc) {
-  SetTextMode(pc);
-  SetCursorShape(pc, kHiddenCursor);
+  services::SetTextMode(pc);
+  services::SetCursorShape(pc, kHiddenCursor);
   const Detection detection = DetectChipset(pc);
   ShowDetection(pc, detection);
   ShowList(pc, Submenu::kNone);
   const uint8_t chipsetId = RunMenu(pc, detection);
-  SetCursorShape(pc, kNormalCursor);
+  services::SetCursorShape(pc, kNormalCursor);
   return chipsetId;
 }
 

@@ -6,14 +6,11 @@
 #include "display/banks.h"
 #include "display/video_mode.h"
 #include "main/program.h"
+#include "services/mouse_calls.h"
 
 namespace vk::display {
 
 namespace {
-
-constexpr uint16_t kMouseHideCursor = 2;
-constexpr uint16_t kMouseReadState = 3;
-constexpr uint8_t kMouseButtonBits = 0x03;
 
 constexpr uint32_t kFrameBanks = 5;
 
@@ -32,10 +29,7 @@ void PictureViews::ShowPictureTimed(uint32_t archiveOffset) {
   DrawPicture(archiveOffset, true);
   for (int wait = 0; wait < kTimedViewWaits; ++wait) {
     program_.retrace.WaitFrames();
-    platform::Registers r;
-    r.ax = kMouseReadState;
-    program_.pc.MouseDriver(r);
-    if ((r.bx & kMouseButtonBits) != 0) break;
+    if ((services::ReadMouse(program_.pc).buttons & services::kMouseButtonBits) != 0) break;
   }
   program_.palettes.ReadDacPalette();
   program_.fades.FadeOut();
@@ -83,9 +77,7 @@ void PictureViews::DecodePiece(uint32_t archiveOffset) {
 }
 
 void PictureViews::HideMouseCursor() {
-  platform::Registers r;
-  r.ax = kMouseHideCursor;
-  program_.pc.MouseDriver(r);
+  services::CallMouse(program_.pc, services::kMouseHideCursor);
 }
 
 }  // namespace vk::display

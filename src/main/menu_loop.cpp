@@ -5,8 +5,8 @@
 #include "main/file_entry_name.h"
 #include "main/program.h"
 #include "menu/menu_item.h"
-#include "menu/mouse_calls.h"
 #include "menu/music_menu.h"
+#include "services/mouse_calls.h"
 
 namespace vk {
 
@@ -55,7 +55,7 @@ void MenuLoop::OpenEntry(uint8_t row) {
       savedPointerX_ = static_cast<uint16_t>(program_.pointer.X());
       savedPointerY_ = static_cast<uint16_t>(program_.pointer.Y());
       program_.pictureViews.ShowPictureWaiting(item.archiveOffset);
-      menu::SetMousePosition(program_.pc, savedPointerX_ * 2, savedPointerY_ * 2);
+      services::SetMousePosition(program_.pc, savedPointerX_ * 2, savedPointerY_ * 2);
       program_.banks.InvalidateBank();
       return;
     case menu::kFileKind:

@@ -1,12 +1,12 @@
 #include "display/video_mode.h"
 #include "main/program.h"
 #include "main/settings.h"
+#include "services/dos_calls.h"
 
 namespace vk {
 
 namespace {
 
-constexpr uint16_t kDosResizeBlock = 0x4A00;
 // What the original kept of conventional memory for itself; the rest was
 // for the sound player's modules. Nothing here depends on it.
 constexpr uint16_t kProgramParagraphs = 0x6DA4;
@@ -15,10 +15,7 @@ constexpr uint16_t kProgramParagraphs = 0x6DA4;
 
 void Program::Run() {
   try {
-    platform::Registers r;
-    r.ax = kDosResizeBlock;
-    r.bx = kProgramParagraphs;
-    pc.Dos(r);
+    services::ResizeProgramBlock(pc, kProgramParagraphs);
     LoadSettings(*this);
     backgroundStore.LoadBackground();
     videoMode.SetVideoMode(display::kResolution640x480);

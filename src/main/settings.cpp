@@ -6,21 +6,15 @@
 #include "archive/archive.h"
 #include "display/chipset_setup.h"
 #include "display/chipset_table.h"
-#include "display/text_console.h"
 #include "main/config_record.h"
 #include "main/program.h"
+#include "services/bios_calls.h"
+#include "services/dos_calls.h"
 
 namespace vk {
 
 namespace {
 
-constexpr uint16_t kDosCreate = 0x3C00;
-constexpr uint16_t kDosOpenForReading = 0x3D00;
-constexpr uint16_t kDosClose = 0x3E00;
-constexpr uint16_t kDosRead = 0x3F00;
-constexpr uint16_t kDosWrite = 0x4000;
-constexpr uint16_t kArchiveAttribute = 0x20;
-constexpr uint16_t kBiosDisplayCombination = 0x1A00;
 constexpr uint8_t kVgaAnswer = 0x1A;
 
 constexpr uint8_t kScanI = 0x17;
@@ -34,50 +28,24 @@ constexpr std::string_view kNoVga =
     "\r\nHov\xA0 rejtetted el a VGA k\xA0rty\xA0"
     "d? Nem tal\xA0lom!!!\r\n";
 
-// A file handle of DOS, or none.
-struct DosFile {
-  bool open = false;
-  uint16_t handle = 0;
-};
-
-DosFile OpenForReading(platform::Pc& pc, const char* name) {
-  platform::Registers r;
-  r.ax = kDosOpenForReading;
-  r.dsdx = reinterpret_cast<uint8_t*>(const_cast<char*>(name));
-  pc.Dos(r);
-  return r.carry ? DosFile{} : DosFile{true, r.ax};
-}
-
-// True when the close succeeded.
-bool Close(platform::Pc& pc, DosFile file) {
-  platform::Registers r;
-  r.ax = kDosClose;
-  r.bx = file.handle;
-  pc.Dos(r);
-  return !r.carry;
-}
-
 bool FileExists(platform::Pc& pc, const char* name) {
-  const DosFile file = OpenForReading(pc, name);
-  if (file.open) Close(pc, file);
-  return file.open;
+  const services::DosAnswer file = services::OpenForReading(pc, name);
+  if (file.ok) services::Close(pc, file.value);
+  return file.ok;
 }
 
 void CheckVga(Program& program) {
-  platform::Registers r;
-  r.ax = kBiosDisplayCombination;
-  program.pc.VideoBios(r);
-  if (r.al() == kVgaAnswer) return;
-  PrintString(program.pc, kNoVga);
+  if (services::DisplayCombination(program.pc) == kVgaAnswer) return;
+  services::PrintString(program.pc, kNoVga);
   program.ExitAtOnce(1);
 }
 
 void UnpackModules(Program& program) {
-  SetTextMode(program.pc);
-  PrintString(program.pc, "\r\nUnpacking MODULES....");
+  services::SetTextMode(program.pc);
+  services::PrintString(program.pc, "\r\nUnpacking MODULES....");
   program.archive.ExtractPiece(program.issue.resources.module1, music::kModule1File);
   program.archive.ExtractPiece(program.issue.resources.module2, music::kModule2File);
-  PrintString(program.pc, " OK!\r\n");
+  services::PrintString(program.pc, " OK!\r\n");
 }
 
 // The record as the settings in force give it; the reserved byte is 0.
@@ -110,33 +78,22 @@ void ApplyRecord(Program& program, const ConfigRecord& record) {
 // another name until it is closed: a failed write never leaves a broken one.
 void WriteSettings(Program& program) {
   std::array<uint8_t, kConfigRecordBytes> bytes = PackConfigRecord(CurrentRecord(program));
-  platform::Registers r;
-  r.ax = kDosCreate;
-  r.cx = kArchiveAttribute;
-  r.dsdx = reinterpret_cast<uint8_t*>(const_cast<char*>(kSettingsFile));
-  program.pc.Dos(r);
-  if (r.carry)
-    program.Fail(std::string("cannot create ") + kSettingsFile + ": " + archive::DosErrorText(r.ax));
-  const DosFile file{true, r.ax};
+  const services::DosAnswer created = services::Create(program.pc, kSettingsFile);
+  if (!created.ok)
+    program.Fail(std::string("cannot create ") + kSettingsFile + ": " +
+                 services::DosErrorText(created.error));
+  const uint16_t handle = created.value;
 
-  r = platform::Registers{};
-  r.ax = kDosWrite;
-  r.bx = file.handle;
-  r.cx = static_cast<uint16_t>(bytes.size());
-  r.dsdx = bytes.data();
-  program.pc.Dos(r);
+  const services::DosAnswer written = services::Write(program.pc, handle, bytes);
   std::string failure;
-  if (r.carry) {
-    failure = archive::DosErrorText(r.ax);
-  } else if (r.ax != bytes.size()) {
+  if (!written.ok) {
+    failure = services::DosErrorText(written.error);
+  } else if (written.value != bytes.size()) {
     failure = "the disk is full";
   }
   // Closed either way: after a failed write DOS drops the new file.
-  r = platform::Registers{};
-  r.ax = kDosClose;
-  r.bx = file.handle;
-  program.pc.Dos(r);
-  if (failure.empty() && r.carry) failure = archive::DosErrorText(r.ax);
+  const services::DosAnswer closed = services::Close(program.pc, handle);
+  if (failure.empty() && !closed.ok) failure = services::DosErrorText(closed.error);
   if (!failure.empty()) program.Fail(std::string("cannot write ") + kSettingsFile + ": " + failure);
 }
 
@@ -149,10 +106,10 @@ void ChooseChipset(Program& program) {
 
 void FirstRunSetup(Program& program) {
   platform::Pc& pc = program.pc;
-  SetTextMode(pc);
-  PrintString(pc, kBanner);
+  services::SetTextMode(pc);
+  services::PrintString(pc, kBanner);
   for (;;) {
-    const auto scanCode = static_cast<uint8_t>(WaitForKey(pc) >> 8);
+    const auto scanCode = static_cast<uint8_t>(services::WaitForKey(pc) >> 8);
     if (scanCode == kScanI) {
       program.music.musicEnabled = 1;
       program.music.musicPlaying = 0;
@@ -163,7 +120,7 @@ void FirstRunSetup(Program& program) {
       break;
     }
   }
-  SetTextMode(pc);
+  services::SetTextMode(pc);
   UnpackModules(program);
   pc.Player().SoundSetup();
   program.music.TakePlayerSettings();
@@ -176,17 +133,12 @@ void FirstRunSetup(Program& program) {
 // record of ours (too short, or a chipset beyond the table): the setup then
 // runs again rather than start on an unusable video mode.
 bool ReadSettings(Program& program, ConfigRecord& record) {
-  const DosFile file = OpenForReading(program.pc, kSettingsFile);
-  if (!file.open) return false;
+  const services::DosAnswer file = services::OpenForReading(program.pc, kSettingsFile);
+  if (!file.ok) return false;
   std::array<uint8_t, kConfigRecordBytes> bytes{};
-  platform::Registers r;
-  r.ax = kDosRead;
-  r.bx = file.handle;
-  r.cx = static_cast<uint16_t>(bytes.size());
-  r.dsdx = bytes.data();
-  program.pc.Dos(r);
-  const bool whole = !r.carry && r.ax == bytes.size();
-  Close(program.pc, file);
+  const services::DosAnswer read = services::Read(program.pc, file.value, bytes);
+  const bool whole = read.ok && read.value == bytes.size();
+  services::Close(program.pc, file.value);
   if (!whole) return false;
   record = UnpackConfigRecord(bytes);
   return record.chipsetId < display::kChipsetCount;

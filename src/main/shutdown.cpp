@@ -1,32 +1,15 @@
 #include <string>
 
 #include "main/program.h"
-#include "menu/mouse_calls.h"
+#include "services/bios_calls.h"
+#include "services/dos_calls.h"
+#include "services/mouse_calls.h"
 
 namespace vk {
 
-namespace {
-
-constexpr uint16_t kStandardErrorHandle = 2;
-
-void SetTextMode(platform::Pc& pc) {
-  platform::Registers r;
-  r.ax = 0x0003;
-  pc.VideoBios(r);
-}
-
-[[noreturn]] void Terminate(platform::Pc& pc, int code) {
-  platform::Registers r;
-  r.ax = static_cast<uint16_t>(0x4C00 | (code & 0xFF));
-  pc.Dos(r);
-  throw platform::ProgramExit{code};  // DOS does not return from 4Ch
-}
-
-}  // namespace
-
 void Program::Shutdown() {
   CloseDown();
-  Terminate(pc, 0);
+  services::Terminate(pc, 0);
 }
 
 void Program::CloseDown() {
@@ -40,16 +23,16 @@ void Program::CloseDown() {
 }
 
 void Program::CloseDownSteps() {
-  menu::CallMouse(pc, menu::kMouseHideCursor);
+  services::CallMouse(pc, services::kMouseHideCursor);
   palettes.UseMenuPalette();
   fades.FadeOut();
   music.StopMusic();
   backgroundStore.ReleaseBackgroundStore();
-  SetTextMode(pc);
+  services::SetTextMode(pc);
 }
 
 void Program::ExitAtOnce(int code) {
-  Terminate(pc, code);
+  services::Terminate(pc, code);
 }
 
 void Program::Fail(std::string_view what) {
@@ -59,13 +42,10 @@ void Program::Fail(std::string_view what) {
   std::string line = "\r\nVK#04: ";
   line.append(what);
   line.append("\r\n");
-  platform::Registers r;
-  r.ax = 0x4000;
-  r.bx = kStandardErrorHandle;
-  r.cx = static_cast<uint16_t>(line.size());
-  r.dsdx = reinterpret_cast<uint8_t*>(line.data());
-  pc.Dos(r);
-  Terminate(pc, kFailureExitCode);
+  // Nothing is left to tell a failure of this write to.
+  static_cast<void>(services::Write(pc, services::kStandardErrorHandle,
+                                    {reinterpret_cast<const uint8_t*>(line.data()), line.size()}));
+  services::Terminate(pc, kFailureExitCode);
 }
 
 }  // namespace vk

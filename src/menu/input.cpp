@@ -1,63 +1,37 @@
 #include "menu/input.h"
 
-#include <array>
+#include <string_view>
 
 #include "main/program.h"
 #include "menu/buttons.h"
 #include "menu/hit_test.h"
-#include "menu/mouse_calls.h"
+#include "services/bios_calls.h"
+#include "services/dos_calls.h"
+#include "services/mouse_calls.h"
 
 namespace vk::menu {
 
 namespace {
 
-constexpr uint16_t kMouseInstalled = 0xFFFF;
-constexpr uint16_t kKeyWaiting = 0x0100;
-constexpr uint16_t kReadKey = 0x0000;
-constexpr uint16_t kDosPrintString = 0x0900;
-
 // "Nem találom az egeredet ! " framed by CR LF, in the font's character set.
-constexpr std::array<uint8_t, 31> kNoMouseMessage{'\r', '\n', 'N', 'e', 'm', ' ', 't',  'a',  'l', 0xA0, 'l',
-                                                  'o',  'm',  ' ', 'a', 'z', ' ', 'e',  'g',  'e', 'r',  'e',
-                                                  'd',  'e',  't', ' ', '!', ' ', '\r', '\n', '$'};
-
-uint8_t ReadScanCode(platform::Pc& pc) {
-  platform::Registers r;
-  r.ax = kReadKey;
-  pc.KeyboardBios(r);
-  return r.ah();
-}
-
-bool KeyWaiting(platform::Pc& pc) {
-  platform::Registers r;
-  r.ax = kKeyWaiting;
-  pc.KeyboardBios(r);
-  return !r.zero;
-}
+constexpr std::string_view kNoMouseMessage = "\r\nNem tal\xA0lom az egeredet ! \r\n";
 
 }  // namespace
 
 void Input::InitMouse() {
   platform::Pc& pc = program_.pc;
-  platform::Registers reset;
-  reset.ax = kMouseReset;
-  pc.MouseDriver(reset);
-  if (reset.ax != kMouseInstalled) {
-    std::array<uint8_t, kNoMouseMessage.size()> message = kNoMouseMessage;
-    platform::Registers print;
-    print.ax = kDosPrintString;
-    print.dsdx = message.data();
-    pc.Dos(print);
+  if (!services::ResetMouse(pc)) {
+    services::PrintString(pc, kNoMouseMessage);
     try {
-      ReadScanCode(pc);
+      services::WaitForKey(pc);
     } catch (const platform::HostQuit&) {
       // A closed window answers the key wait as well; the failure stands.
     }
     program_.Fail("no mouse driver");
   }
-  CallMouse(pc, kMouseShowCursor);
-  CallMouse(pc, kMouseHorizontalRange, 0, kMouseRangeMaxX);
-  CallMouse(pc, kMouseVerticalRange, 0, kMouseRangeMaxY);
+  services::CallMouse(pc, services::kMouseShowCursor);
+  services::CallMouse(pc, services::kMouseHorizontalRange, 0, kMouseRangeMaxX);
+  services::CallMouse(pc, services::kMouseVerticalRange, 0, kMouseRangeMaxY);
 }
 
 EventCode Input::ReadEvent() {
@@ -65,8 +39,8 @@ EventCode Input::ReadEvent() {
   PointerFlags& flags = program_.pointerFlags;
   for (;;) {
     uint16_t buttons = program_.pointer.UpdatePointer();
-    if (KeyWaiting(pc)) {
-      switch (ReadScanCode(pc)) {
+    if (services::KeyWaiting(pc)) {
+      switch (static_cast<uint8_t>(services::WaitForKey(pc) >> 8)) {
         case kScanUp:
           NudgeMouse(0, -kArrowStepUnits);
           continue;
@@ -89,7 +63,7 @@ EventCode Input::ReadEvent() {
           break;
       }
     }
-    buttons &= kMouseButtonBits;
+    buttons &= services::kMouseButtonBits;
     if (buttons != kLeftButton && buttons != kRightButton) continue;
     if (flags.clickAnywhere) return {};
     flags.lastClickButton = buttons;
@@ -104,15 +78,16 @@ EventCode Input::ReadEvent() {
 
 EventCode Input::PressButton(int index) {
   program_.buttons.DrawButton(index, ButtonState::Down);
-  while ((ReadMouse(program_.pc).buttons & kMouseButtonBits) == program_.pointerFlags.lastClickButton) {
+  while ((services::ReadMouse(program_.pc).buttons & services::kMouseButtonBits) ==
+         program_.pointerFlags.lastClickButton) {
   }
   program_.buttons.DrawButton(index, ButtonState::Up);
   return {kButtons[index].eventCode, 0};
 }
 
 void Input::NudgeMouse(int dx, int dy) {
-  const MouseState mouse = ReadMouse(program_.pc);
-  SetMousePosition(program_.pc, mouse.x + dx, mouse.y + dy);
+  const services::MouseState mouse = services::ReadMouse(program_.pc);
+  services::SetMousePosition(program_.pc, mouse.x + dx, mouse.y + dy);
 }
 
 }  // namespace vk::menu

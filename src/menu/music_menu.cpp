@@ -2,7 +2,7 @@
 
 #include "main/program.h"
 #include "menu/hit_test.h"
-#include "menu/mouse_calls.h"
+#include "services/mouse_calls.h"
 
 namespace vk::menu {
 
@@ -19,7 +19,7 @@ constexpr int kExitBandRight = 445;
 // a poll on the way saw no button down.
 uint16_t WaitForClick(Program& program, bool& released) {
   for (;;) {
-    const uint16_t buttons = program.pointer.UpdatePointer() & kMouseButtonBits;
+    const uint16_t buttons = program.pointer.UpdatePointer() & services::kMouseButtonBits;
     if (buttons == kLeftButton || buttons == kRightButton) return buttons;
     if (buttons == 0) released = true;
   }
@@ -76,7 +76,8 @@ void MusicMenu(Program& program) {
         SwitchTo(program, music::kModule2File);
         break;
       case MusicMenuHit::kClose:
-        while ((ReadMouse(program.pc).buttons & kMouseButtonBits) == program.pointerFlags.lastClickButton) {
+        while ((services::ReadMouse(program.pc).buttons & services::kMouseButtonBits) ==
+               program.pointerFlags.lastClickButton) {
         }
         program.menuPage.RebuildMenuScreen();
         return;

@@ -2,7 +2,7 @@
 
 #include "display/banks.h"
 #include "main/program.h"
-#include "menu/mouse_calls.h"
+#include "services/mouse_calls.h"
 
 namespace vk::menu {
 
@@ -17,7 +17,7 @@ display::ScreenAddress PointerPixel(int x, int y, int column, int line) {
 }  // namespace
 
 uint16_t Pointer::UpdatePointer() {
-  const MouseState mouse = ReadMouse(program_.pc);
+  const services::MouseState mouse = services::ReadMouse(program_.pc);
   const int x = mouse.x / 2;
   const int y = mouse.y / 2;
   PointerFlags& flags = program_.pointerFlags;

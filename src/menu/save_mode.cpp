@@ -2,8 +2,8 @@
 
 #include "main/program.h"
 #include "menu/menu_item.h"
-#include "menu/mouse_calls.h"
 #include "menu/save_names.h"
+#include "services/mouse_calls.h"
 
 namespace vk::menu {
 
@@ -40,7 +40,7 @@ void SaveMode::Run() {
 void SaveMode::SwitchPointer(bool disk) {
   Pointer& pointer = program_.pointer;
   pointer.UseImage(disk ? PointerImage::Disk : PointerImage::Arrow);
-  SetMousePosition(program_.pc, pointer.X() * 2 - 1, pointer.Y() * 2);
+  services::SetMousePosition(program_.pc, pointer.X() * 2 - 1, pointer.Y() * 2);
   pointer.UpdatePointer();
   program_.retrace.WaitFrames();
 }

@@ -56,10 +56,10 @@ void Dos::Call(Registers& r) {
     case kClose:
       return Reply(r, files_.Close(r.bx));
     case kRead:
-      if (r.bx < kFirstFileHandle || (r.dsdx == nullptr && r.cx > 0)) {
+      if (r.bx < kFirstFileHandle || (r.dsdxBuffer == nullptr && r.cx > 0)) {
         return Reply(r, DosResult::Error(kDosInvalidHandle));
       }
-      return Reply(r, files_.Read(r.bx, {r.dsdx, r.cx}));
+      return Reply(r, files_.Read(r.bx, {r.dsdxBuffer, r.cx}));
     case kWrite:
       if (r.dsdx == nullptr && r.cx > 0) return Reply(r, DosResult::Error(kDosInvalidHandle));
       if (r.bx == kStandardOutput || r.bx == kStandardError) {

@@ -7,6 +7,9 @@
 #include "display/bank_switch.h"
 #include "display/chipset_table.h"
 #include "platform/api/termination.h"
+#include "services/bios_calls.h"
+#include "services/dos_calls.h"
+#include "services/mouse_calls.h"
 
 namespace vk::smoke {
 namespace {
@@ -21,22 +24,15 @@ constexpr int kBanks = 5;
 constexpr uint8_t kEverexChipsetId = 12;
 constexpr uint8_t kS3ChipsetId = 16;
 
-void VideoBios(platform::Pc& pc, uint16_t ax, uint16_t bx = 0) {
-  platform::Registers r;
-  r.ax = ax;
-  r.bx = bx;
-  pc.VideoBios(r);
-}
-
 // As the magazine sets its mode: the method's own BIOS mode number, with the
 // VESA mode number beside it; Everex and S3 by their own calls.
 void SetMode640x480(platform::Pc& pc, uint8_t chipsetId) {
   if (chipsetId == kEverexChipsetId) {
-    VideoBios(pc, 0x0070, 0x0030);
+    services::SetMode(pc, 0x0070, 0x0030);
   } else if (chipsetId == kS3ChipsetId) {
-    VideoBios(pc, 0x0069);
+    services::SetMode(pc, 0x0069);
   } else {
-    VideoBios(pc, display::kChipsetTable.at(chipsetId).modeWord640x480, 0x0101);
+    services::SetMode(pc, display::kChipsetTable.at(chipsetId).modeWord640x480, 0x0101);
   }
 }
 
@@ -69,21 +65,15 @@ void DrawPattern(platform::Pc& pc, uint8_t chipsetId) {
 
 enum class WaitEnd { Click, Key, Time };
 
-bool KeyWaiting(platform::Pc& pc) {
-  platform::Registers r;
-  r.ax = 0x0100;
-  pc.KeyboardBios(r);
-  if (r.zero) return false;
-  r.ax = 0x0000;
-  pc.KeyboardBios(r);
+// Takes the key that is waiting, if any.
+bool KeyTaken(platform::Pc& pc) {
+  if (!services::KeyWaiting(pc)) return false;
+  services::WaitForKey(pc);
   return true;
 }
 
 bool ButtonDown(platform::Pc& pc) {
-  platform::Registers r;
-  r.ax = 0x0003;
-  pc.MouseDriver(r);
-  return (r.bx & 0x03) != 0;
+  return (services::ReadMouse(pc).buttons & services::kMouseButtonBits) != 0;
 }
 
 // Counts retraces on port 3DAh until a click (a button going down: one held
@@ -95,27 +85,12 @@ WaitEnd WaitForUser(platform::Pc& pc, int retraces) {
     const bool down = ButtonDown(pc);
     if (down && !held) return WaitEnd::Click;
     held = down;
-    if (KeyWaiting(pc)) return WaitEnd::Key;
+    if (KeyTaken(pc)) return WaitEnd::Key;
     const bool now = (pc.In8(kInputStatus1) & kVerticalRetrace) != 0;
     if (now && !inRetrace) --retraces;
     inRetrace = now;
   }
   return WaitEnd::Time;
-}
-
-void Print(platform::Pc& pc, std::string text) {
-  text += '$';
-  platform::Registers r;
-  r.ax = 0x0900;
-  r.dsdx = reinterpret_cast<uint8_t*>(text.data());
-  pc.Dos(r);
-}
-
-[[noreturn]] void Exit(platform::Pc& pc) {
-  platform::Registers r;
-  r.ax = 0x4C00;
-  pc.Dos(r);
-  throw platform::ProgramExit{0};  // DOS does not come back from 4Ch
 }
 
 const char* EndName(WaitEnd end) {
@@ -134,20 +109,19 @@ const char* EndName(WaitEnd end) {
 
 void RunSmoke(platform::Pc& pc, uint8_t chipsetId) {
   try {
-    platform::Registers reset;
-    pc.MouseDriver(reset);  // function 0: the driver starts reporting
+    services::ResetMouse(pc);  // the driver starts reporting
     SetMode640x480(pc, chipsetId);
     DrawPattern(pc, chipsetId);
     LoadPalette(pc);
     const WaitEnd end = WaitForUser(pc, kPatternRetraces);
-    VideoBios(pc, 0x0003);
-    Print(pc, "\r\nvksmoke: method " + std::to_string(chipsetId) +
-                  " drew 640 x 480 in five banks; ended by " + EndName(end) + ".\r\n");
+    services::SetTextMode(pc);
+    services::PrintString(pc, "\r\nvksmoke: method " + std::to_string(chipsetId) +
+                                  " drew 640 x 480 in five banks; ended by " + EndName(end) + ".\r\n");
     WaitForUser(pc, kMessageRetraces);
   } catch (const platform::HostQuit&) {
-    VideoBios(pc, 0x0003);
+    services::SetTextMode(pc);
   }
-  Exit(pc);
+  services::Terminate(pc, 0);
 }
 
 }  // namespace vk::smoke

@@ -7,7 +7,7 @@
 
 #include "journey.h"
 #include "menu/input.h"
-#include "menu/mouse_calls.h"
+#include "services/mouse_calls.h"
 #include "support/file_bytes.h"
 
 namespace vk::test {
@@ -109,7 +109,7 @@ TEST_F(JourneyTest, EscPressesAndReleasesTheMenuButtonAndAHeadingDoesNothing) {
     m.pc.beforeCall = [&](const InterruptCall& call) {
       if (call.service == Service::KeyboardBios && call.in.ax == 0) keyRead = true;
       if (keyRead && pressed.empty() && call.service == Service::MouseDriver &&
-          call.in.ax == menu::kMouseReadState) {
+          call.in.ax == services::kMouseReadState) {
         pressed = m.ButtonPixels(menu::kMenuButtonIndex);
       }
     };

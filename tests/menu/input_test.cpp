@@ -3,7 +3,7 @@
 #include "menu/event_code.h"
 #include "menu/hit_test.h"
 #include "menu/input.h"
-#include "menu/mouse_calls.h"
+#include "services/mouse_calls.h"
 #include "support/menu_machine.h"
 
 namespace vk::menu {

@@ -6,7 +6,7 @@
 #include "data/menu_palette.h"
 #include "display/text_renderer.h"
 #include "menu/menu_page.h"
-#include "menu/mouse_calls.h"
+#include "services/mouse_calls.h"
 #include "support/menu_machine.h"
 
 namespace vk::menu {
@@ -88,7 +88,8 @@ TEST_F(MenuPageTest, RebuildMenuScreenBuildsBehindADarkScreenAndFadesIn) {
       frozenWhileDark = p.pointerFlags.pointerFrozen;
       dark = false;
     }
-    if (call.service == Service::MouseDriver && call.in.ax == kMouseReset) mouseResetWhileDark = dark;
+    if (call.service == Service::MouseDriver && call.in.ax == services::kMouseReset)
+      mouseResetWhileDark = dark;
   };
   m.machine.MoveMouse(100, 100);
   p.menuPage.RebuildMenuScreen();

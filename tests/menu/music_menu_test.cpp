@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "menu/hit_test.h"
-#include "menu/mouse_calls.h"
 #include "platform/player/device_output.h"
 #include "platform/player/module_player.h"
 #include "platform/player/xmp_sound_player.h"
+#include "services/mouse_calls.h"
 #include "support/menu_machine.h"
 #include "support/pcx_writer.h"
 #include "tiny_module.h"
@@ -80,7 +80,8 @@ class MusicMenuTest : public ::testing::Test {
   void RunMusicMenu() {
     m.host.pollUs = 1'000;
     m.pc.beforeCall = [this](const test::InterruptCall& call) {
-      if (call.service == test::Service::MouseDriver && call.in.ax == kMouseHideCursor && !shownUs_) {
+      if (call.service == test::Service::MouseDriver && call.in.ax == services::kMouseHideCursor &&
+          !shownUs_) {
         shownUs_ = m.host.nowUs;
       }
     };

@@ -58,7 +58,8 @@ class DosTest : public ::testing::Test {
     r.bx = bx;
     r.cx = cx;
     r.dx = dx;
-    r.dsdx = dsdx;
+    r.dsdx = dsdx;  // DS:DX, whichever way the call takes it
+    r.dsdxBuffer = dsdx;
     pc->Dos(r);
     return r;
   }

@@ -29,7 +29,7 @@ class TextScreenTest : public ::testing::Test {
     text.push_back('$');
     platform::Registers r;
     r.ax = 0x0900;
-    r.dsdx = reinterpret_cast<uint8_t*>(text.data());
+    r.dsdx = reinterpret_cast<const uint8_t*>(text.data());
     pc.Dos(r);
   }
   std::string Line(int row) const {

@@ -16,11 +16,13 @@ struct Registers {
   bool carry = false;  // CF on return: the call failed
   bool zero = false;   // ZF on return (keyboard 01h: no key waiting)
 
-  // Far pointers of the calls that take one, as host pointers: DS:DX (DOS
-  // names, buffers and strings), DS:SI (the XMS move record), ES:DI (the VESA
-  // mode information block).
-  uint8_t* dsdx = nullptr;
-  uint8_t* dssi = nullptr;
+  // Far pointers of the calls that take one, as host pointers. DS:DX is what
+  // a DOS call reads (a name, a string, the bytes to write) or, for a read,
+  // `dsdxBuffer`, the buffer it fills. DS:SI is the XMS move record, ES:DI
+  // the VESA mode information block the BIOS fills.
+  const uint8_t* dsdx = nullptr;
+  uint8_t* dsdxBuffer = nullptr;
+  const uint8_t* dssi = nullptr;
   uint8_t* esdi = nullptr;
 
   [[nodiscard]] uint8_t al() const { return static_cast<uint8_t>(ax); }

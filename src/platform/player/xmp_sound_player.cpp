@@ -29,7 +29,7 @@ class PcConsole final : public SetupConsole {
     dollarEnded += '$';
     Registers r;
     r.ax = kDosPrintString;
-    r.dsdx = reinterpret_cast<uint8_t*>(dollarEnded.data());
+    r.dsdx = reinterpret_cast<const uint8_t*>(dollarEnded.data());
     pc_.Dos(r);
   }
 
@@ -66,7 +66,7 @@ bool XmpSoundPlayer::LoadModule(const char* fileName) {
   std::string name(fileName);
   Registers r;
   r.ax = kDosOpenForReading;
-  r.dsdx = reinterpret_cast<uint8_t*>(name.data());
+  r.dsdx = reinterpret_cast<const uint8_t*>(name.data());
   pc_.Dos(r);
   if (r.carry) return false;
   const uint16_t handle = r.ax;
@@ -80,7 +80,7 @@ bool XmpSoundPlayer::LoadModule(const char* fileName) {
     r.ax = kDosRead;
     r.bx = handle;
     r.cx = kReadChunkBytes;
-    r.dsdx = bytes.data() + at;
+    r.dsdxBuffer = bytes.data() + at;
     pc_.Dos(r);
     const size_t got = r.carry ? 0 : r.ax;
     bytes.resize(at + got);

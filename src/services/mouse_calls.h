@@ -5,7 +5,7 @@
 
 #include "platform/api/pc.h"
 
-namespace vk::menu {
+namespace vk::services {
 
 inline constexpr uint16_t kMouseReset = 0;
 inline constexpr uint16_t kMouseShowCursor = 1;
@@ -15,6 +15,7 @@ inline constexpr uint16_t kMouseSetPosition = 4;
 inline constexpr uint16_t kMouseHorizontalRange = 7;
 inline constexpr uint16_t kMouseVerticalRange = 8;
 inline constexpr uint16_t kMouseButtonBits = 0x03;
+inline constexpr uint16_t kMouseInstalled = 0xFFFF;  // AX after a reset
 
 // In the driver's units: twice the pixels.
 struct MouseState {
@@ -22,6 +23,14 @@ struct MouseState {
   int y = 0;
   uint16_t buttons = 0;
 };
+
+// True when a driver answered the reset.
+inline bool ResetMouse(platform::Pc& pc) {
+  platform::Registers r;
+  r.ax = kMouseReset;
+  pc.MouseDriver(r);
+  return r.ax == kMouseInstalled;
+}
 
 inline MouseState ReadMouse(platform::Pc& pc) {
   platform::Registers r;
@@ -46,4 +55,4 @@ inline void CallMouse(platform::Pc& pc, uint16_t function, uint16_t cx = 0, uint
   pc.MouseDriver(r);
 }
 
-}  // namespace vk::menu
+}  // namespace vk::services
