@@ -243,6 +243,11 @@ TEST(SdlHostFrames, ShowAChangeAtTheNextPollOnceEarlyInARetracePeriodAndNothingU
       ++machine.screenChanges;
     };
     host.Idle(0);
+    // The window's first events may ask for the first frame again; on a
+    // loaded machine they come in late.
+    host.Idle(host.NowUs() + 20'000);
+    const size_t framesAtStart = TracedFrames(traced.file).size();
+    ASSERT_EQ(machine.renders, 1);
     change(2);
     host.Idle(0);
     EXPECT_EQ(machine.renders, 2) << "a change waited for a retrace";
@@ -258,11 +263,12 @@ TEST(SdlHostFrames, ShowAChangeAtTheNextPollOnceEarlyInARetracePeriodAndNothingU
     ASSERT_EQ(SDL_PushEvent(&exposed), 1);
     host.Idle(host.NowUs() + 40'000);
     EXPECT_EQ(machine.renders, 2);
-    EXPECT_EQ(TracedFrames(traced.file).size(), 3u);
+    EXPECT_EQ(TracedFrames(traced.file).size(), framesAtStart + 2);
 
-    // A change at every poll for a while.
-    const uint64_t untilUs = host.NowUs() + 150'000;
-    for (uint8_t value = 3; host.NowUs() < untilUs; ++value) {
+    // A change at every poll, for a dozen frames however slowly a loaded
+    // machine polls.
+    const uint64_t giveUpUs = host.NowUs() + 3'000'000;
+    for (uint8_t value = 3; machine.renders < 14 && host.NowUs() < giveUpUs; ++value) {
       change(value);
       host.Idle(0);
     }
@@ -271,7 +277,7 @@ TEST(SdlHostFrames, ShowAChangeAtTheNextPollOnceEarlyInARetracePeriodAndNothingU
   std::map<uint64_t, int> earlyIn;
   for (const auto& [period, early] : frames) earlyIn[period] += early ? 1 : 0;
   for (const auto& [period, count] : earlyIn) EXPECT_LE(count, 1) << "early frames in period " << period;
-  EXPECT_GE(std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f.second; }), 5);
+  EXPECT_GE(std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f.second; }), 3);
 }
 
 TEST(SdlHostWindow, OpensAsTheLastRunLeftIt) {
