@@ -3,7 +3,8 @@
 # 1 and 2 the window has exactly 640 x 480 times the scale client pixels and
 # the screenshot shows all five banks and the marker in the palette's exact
 # colours, whole blocks of them; a click or a key ends the pattern, a key the
-# message, closing the window the program, and it exits 0.
+# message, closing the window the program, and it exits 0. A window that
+# another client destroys ends the program the same way.
 #   sdl_window_smoke.sh VKSMOKE WORK_DIR CLOSE_WINDOW
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -108,3 +109,10 @@ x_client "$close_window" "$window" || fail "cannot ask the window to close"
 wait_for 20 eval '! kill -0 "$window_pid" 2>/dev/null' || fail "closing the window did not end vksmoke"
 ended_with_zero
 echo "closing the window ended it, exit 0"
+
+start_and_check_pattern 1
+x_client xdotool windowclose "$window" >/dev/null || fail "cannot destroy the window"
+wait_for 50 eval '! kill -0 "$window_pid" 2>/dev/null' || fail "the destroyed window did not end vksmoke"
+ended_with_zero
+if grep -q 'X Error' smoke.err; then fail "Xlib's default error handler ended vksmoke"; fi
+echo "a window destroyed by another client ended it in order, exit 0"

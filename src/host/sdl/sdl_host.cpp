@@ -45,8 +45,9 @@ SdlHost::~SdlHost() {
   if (trace_) trace_->Underruns(audio_.Underruns());
   trace_.reset();
   RememberWindow();
+  const bool windowGone = video_->WindowGone();  // then SDL stays open, as SdlVideo says
   video_.reset();
-  SDL_Quit();
+  if (!windowGone) SDL_Quit();
 }
 
 void SdlHost::Attach(platform::MachineIo& machine) {
@@ -117,7 +118,7 @@ void SdlHost::PumpEvents(uint64_t waitUs) {
     std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
   }
   while (SDL_PollEvent(&event) != 0) Handle(event);
-  if (StopSignalled()) closeRequested_ = true;
+  if (StopSignalled() || video_->WindowGone()) closeRequested_ = true;
 }
 
 void SdlHost::ShowFrameIfDue(bool atPoll) {
@@ -147,6 +148,9 @@ void SdlHost::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       video_->Invalidate();
+      break;
+    case SDL_SYSWMEVENT:
+      video_->HandleSystemEvent(event.syswm.msg);
       break;
     case SDL_KEYDOWN:
       if (trace_) trace_->Event("key " + std::to_string(event.key.keysym.scancode));

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/common/window_settings.h"
+#include "host/sdl/x11_window_watch.h"
 #include "platform/machine_io.h"
 
 namespace vk::host {
@@ -53,12 +55,16 @@ class SdlVideo {
   void WarpPointer(int x, int y);
   // The windowed size and the full-screen state, for the next run.
   [[nodiscard]] WindowSettings Settings() const;
+  // Whether another client destroyed the window; SDL_SYSWMEVENTs tell it.
+  [[nodiscard]] bool WindowGone() const { return windowWatch_->WindowGone(); }
+  void HandleSystemEvent(const SDL_SysWMmsg* message) { windowWatch_->Handle(message); }
 
  private:
   void Upload(const platform::Frame& frame);
   [[nodiscard]] bool IsFullscreen() const;
 
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<X11WindowWatch> windowWatch_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
