@@ -142,67 +142,70 @@ std::vector<uint8_t> PalettePictureBytes(Sources& sources, const std::string& pa
   return Named(where, [&] { return LoadMenuPalettePicture(file, transparency, width, height).pixels; });
 }
 
-}  // namespace
+Manifest ReadManifest(const fs::path& path) {
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  return ParseManifest(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                       path.string());
+}
 
-BuiltIssue BuildIssue(const BuildRequest& request) {
-  const std::string manifestName = request.manifest.string();
-  const std::vector<uint8_t> manifestBytes = ReadFile(request.manifest);
-  const Manifest manifest = ParseManifest(
-      std::string_view(reinterpret_cast<const char*>(manifestBytes.data()), manifestBytes.size()),
-      manifestName);
-  Sources sources(request, manifestName);
-  BuiltIssue built;
-  built.inputs.push_back(fs::absolute(request.manifest));
+// The escapes an article's text makes, kept to check once the pictures are numbered.
+using ArticleEscapes = std::array<std::vector<PictureEscape>, kMenuItems>;
 
-  IssuePlan plan;
-  std::array<std::vector<PictureEscape>, kMenuItems> escapes;
+RowPlan PlanRow(const ManifestRow& row, const std::string& manifestName, size_t page, size_t line,
+                Sources& sources, std::vector<PictureEscape>& escapes) {
+  const std::string where = RowName(page, line);
+  RowPlan planned;
+  const RowTitle title = LayOutRow(row, manifestName, page, line);
+  planned.kind = title.kind;
+  planned.title = title.title;
+  switch (row.kind) {
+    case RowKind::kArticle: {
+      const fs::path file = sources.Find(row.content, where, Role::kText);
+      ArticleText text = Named(where, [&] { return EncodeArticle(file); });
+      escapes = std::move(text.escapes);
+      planned.piece =
+          Compressed(PieceKind::kArticle, row.content, std::move(text.bytes), PieceCoding::kAscii);
+      for (const std::string& picture : row.pictures) {
+        const fs::path pictureFile = sources.Find(picture, where, Role::kTransparentPicture);
+        std::vector<uint8_t> bytes = Named(where + ": " + picture, [&] {
+          return EncodeInlinePicture(LoadMenuPalettePicture(pictureFile, Transparency::kIndexZero));
+        });
+        planned.pictures.push_back(
+            Compressed(PieceKind::kInlinePicture, picture, std::move(bytes), PieceCoding::kBinary));
+      }
+      if (row.pictureBase) planned.pictureBase = static_cast<uint16_t>(*row.pictureBase);
+      break;
+    }
+    case RowKind::kPicture: {
+      const fs::path file = sources.Find(row.content, where, Role::kScreenPicture);
+      std::vector<uint8_t> pcx =
+          Named(where, [&] { return WritePcx(LoadScreenPicture(file), row.pcxLength); });
+      planned.piece = Compressed(PieceKind::kMenuPicture, row.content, std::move(pcx), PieceCoding::kBinary);
+      break;
+    }
+    case RowKind::kFile: {
+      const fs::path file = sources.Find(row.content, where, Role::kRaw);
+      planned.piece = Compressed(PieceKind::kFile, row.content, ReadFile(file), PieceCoding::kBinary);
+      break;
+    }
+    default:
+      break;
+  }
+  return planned;
+}
+
+void PlanMenuRows(const Manifest& manifest, const std::string& manifestName, Sources& sources,
+                  IssuePlan& plan, ArticleEscapes& escapes) {
   for (size_t p = 0; p < data::kMenuPages; ++p) {
     for (size_t r = 0; r < data::kMenuEntriesPerPage; ++r) {
-      const ManifestRow& row = manifest.pages[p][r];
       const size_t index = p * data::kMenuEntriesPerPage + r;
-      const std::string where = RowName(p, r);
-      RowPlan& planned = plan.rows[index];
-      const RowTitle title = LayOutRow(row, manifestName, p, r);
-      planned.kind = title.kind;
-      planned.title = title.title;
-      switch (row.kind) {
-        case RowKind::kArticle: {
-          const fs::path file = sources.Find(row.content, where, Role::kText);
-          ArticleText text = Named(where, [&] { return EncodeArticle(file); });
-          escapes[index] = std::move(text.escapes);
-          planned.piece =
-              Compressed(PieceKind::kArticle, row.content, std::move(text.bytes), PieceCoding::kAscii);
-          for (const std::string& picture : row.pictures) {
-            const fs::path pictureFile = sources.Find(picture, where, Role::kTransparentPicture);
-            std::vector<uint8_t> bytes = Named(where + ": " + picture, [&] {
-              return EncodeInlinePicture(LoadMenuPalettePicture(pictureFile, Transparency::kIndexZero));
-            });
-            planned.pictures.push_back(
-                Compressed(PieceKind::kInlinePicture, picture, std::move(bytes), PieceCoding::kBinary));
-          }
-          if (row.pictureBase) planned.pictureBase = static_cast<uint16_t>(*row.pictureBase);
-          break;
-        }
-        case RowKind::kPicture: {
-          const fs::path file = sources.Find(row.content, where, Role::kScreenPicture);
-          std::vector<uint8_t> pcx =
-              Named(where, [&] { return WritePcx(LoadScreenPicture(file), row.pcxLength); });
-          planned.piece =
-              Compressed(PieceKind::kMenuPicture, row.content, std::move(pcx), PieceCoding::kBinary);
-          break;
-        }
-        case RowKind::kFile: {
-          const fs::path file = sources.Find(row.content, where, Role::kRaw);
-          planned.piece = Compressed(PieceKind::kFile, row.content, ReadFile(file), PieceCoding::kBinary);
-          break;
-        }
-        default:
-          break;
-      }
+      plan.rows[index] = PlanRow(manifest.pages[p][r], manifestName, p, r, sources, escapes[index]);
     }
   }
+}
 
-  const BuiltInSources& b = manifest.builtIn;
+// The title, info, music menu, exit and splash pictures, the two modules and the background.
+void PlanBuiltInPieces(const BuiltInSources& b, Sources& sources, IssuePlan& plan) {
   const std::array<const std::string*, kBuiltInOrder.size()> builtInPaths = {
       &b.title, &b.module1, &b.module2, &b.splash, &b.info, &b.musicMenu, &b.exit};
   static constexpr const char* kBuiltInNames[] = {"title", "module1",   "module2", "splash",
@@ -220,18 +223,18 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
     });
     plan.builtIn[i] = Compressed(kBuiltInOrder[i], path, std::move(content), PieceCoding::kBinary);
   }
-  {
-    IndexedPicture background;
-    background.width = kScreenWidth;
-    background.height = kScreenHeight;
-    background.pixels = PalettePictureBytes(sources, b.background, "builtIn.background", Transparency::kNone,
-                                            kScreenWidth, kScreenHeight);
-    background.palette = MenuPalette8();
-    std::vector<uint8_t> ilbm = WriteBackgroundIlbm(background);
-    plan.background = Piece{PieceKind::kBackground, b.background, ilbm, ilbm, 0};
-  }
+  IndexedPicture background;
+  background.width = kScreenWidth;
+  background.height = kScreenHeight;
+  background.pixels = PalettePictureBytes(sources, b.background, "builtIn.background", Transparency::kNone,
+                                          kScreenWidth, kScreenHeight);
+  background.palette = MenuPalette8();
+  std::vector<uint8_t> ilbm = WriteBackgroundIlbm(background);
+  plan.background = Piece{PieceKind::kBackground, b.background, ilbm, ilbm, 0};
+}
 
-  Catalogue catalogue;
+// The buttons, the two pointers and the font, which the block carries as they are.
+void LoadImagesAndFont(const Manifest& manifest, Sources& sources, Catalogue& catalogue) {
   const std::vector<uint8_t> buttons =
       PalettePictureBytes(sources, manifest.images.buttons, "images.buttons", Transparency::kNone,
                           static_cast<int>(data::kButtonWidth), static_cast<int>(data::kButtonHeight * 14));
@@ -242,18 +245,18 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
   const std::vector<uint8_t> disk = PalettePictureBytes(
       sources, manifest.images.diskPointer, "images.diskPointer", Transparency::kIndexZero, 16, 16);
   std::copy(disk.begin(), disk.end(), catalogue.diskPointer.begin());
-  {
-    const fs::path file = sources.Find(manifest.font, "font", Role::kRaw);
-    const std::vector<uint8_t> font = ReadFile(file);
-    if (font.size() != data::kFontBytes) {
-      throw std::runtime_error(file.string() + ": a font is 4,096 bytes (256 glyphs of 8 x 16), not " +
-                               std::to_string(font.size()));
-    }
-    std::copy(font.begin(), font.end(), catalogue.font.begin());
+  const fs::path file = sources.Find(manifest.font, "font", Role::kRaw);
+  const std::vector<uint8_t> font = ReadFile(file);
+  if (font.size() != data::kFontBytes) {
+    throw std::runtime_error(file.string() + ": a font is 4,096 bytes (256 glyphs of 8 x 16), not " +
+                             std::to_string(font.size()));
   }
+  std::copy(font.begin(), font.end(), catalogue.font.begin());
+}
 
-  built.layout = LayOutArchive(std::move(plan));
-  const ArchiveLayout& layout = built.layout;
+// Every picture escape, in the articles and in the titles, names a picture the issue has.
+void CheckPictureReferences(const ArchiveLayout& layout, const ArticleEscapes& escapes,
+                            const std::string& manifestName) {
   const size_t records = layout.inlinePictureTable.size() / data::kInlinePictureRecordBytes;
   for (size_t i = 0; i < kMenuItems; ++i) {
     const MenuItem& item = layout.menu[i];
@@ -268,7 +271,10 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
       }
     }
   }
+}
 
+// What the viewer would show oddly: pictures past an edge, an early end the manifest does not mean.
+std::vector<std::string> ArticleWarnings(const ArchiveLayout& layout, const Manifest& manifest) {
   std::vector<PictureSize> pictureSizes;
   std::map<uint32_t, uint16_t> articleBases;
   std::set<uint32_t> endingEarly;
@@ -286,14 +292,19 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
       pictureSizes.push_back({picture.width, picture.height});
     }
   }
+  std::vector<std::string> warnings;
   for (const Piece& piece : layout.pieces) {
     if (piece.kind != PieceKind::kArticle) continue;
-    const std::vector<std::string> warnings =
+    const std::vector<std::string> found =
         ArticleLayoutWarnings(piece.content, piece.name, articleBases.at(piece.offset), pictureSizes,
                               endingEarly.contains(piece.offset));
-    built.warnings.insert(built.warnings.end(), warnings.begin(), warnings.end());
+    warnings.insert(warnings.end(), found.begin(), found.end());
   }
+  return warnings;
+}
 
+// The tables the program reads, and what vkissue needs to give the issue back as files.
+void DescribeArchive(const ArchiveLayout& layout, const Manifest& manifest, Catalogue& catalogue) {
   catalogue.issue = manifest.issue;
   catalogue.menuTable = EncodeMenuTable(layout.menu);
   catalogue.directory = layout.directory;
@@ -306,7 +317,29 @@ BuiltIssue BuildIssue(const BuildRequest& request) {
                                 piece.name});
   }
   catalogue.manifestJson = ManifestToJson(manifest);
+}
+
+}  // namespace
+
+BuiltIssue BuildIssue(const BuildRequest& request) {
+  const std::string manifestName = request.manifest.string();
+  const Manifest manifest = ReadManifest(request.manifest);
+  Sources sources(request, manifestName);
+
+  IssuePlan plan;
+  ArticleEscapes escapes;
+  PlanMenuRows(manifest, manifestName, sources, plan, escapes);
+  PlanBuiltInPieces(manifest.builtIn, sources, plan);
+  Catalogue catalogue;
+  LoadImagesAndFont(manifest, sources, catalogue);
+
+  BuiltIssue built;
+  built.layout = LayOutArchive(std::move(plan));
+  CheckPictureReferences(built.layout, escapes, manifestName);
+  built.warnings = ArticleWarnings(built.layout, manifest);
+  DescribeArchive(built.layout, manifest, catalogue);
   built.block = EncodeIssueBlock(catalogue);
+  built.inputs.push_back(fs::absolute(request.manifest));
   built.inputs.insert(built.inputs.end(), sources.inputs().begin(), sources.inputs().end());
   return built;
 }
