@@ -1,13 +1,18 @@
 # Fails when a source of the program core or the virtual PC reaches past the
 # platform interface: SDL or host headers anywhere; in the core also any
 # header of the machine outside platform/api/, a path climbing out with "..",
-# and its own file, console or environment access.
-#   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] -P CheckCoreBoundary.cmake
+# and its own file, console or environment access. Its lower layers (the
+# drawing, the archive, the music, the tables, the machine's services) also
+# include nothing of the menu, the reader or the program's top level.
+#   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] [-DLOWER_DIRS=d] -P CheckCoreBoundary.cmake
 if(NOT DEFINED CORE_DIRS)
   set(CORE_DIRS main archive display menu reader music data services smoke)
 endif()
 if(NOT DEFINED MACHINE_DIRS)
   set(MACHINE_DIRS platform)
+endif()
+if(NOT DEFINED LOWER_DIRS)
+  set(LOWER_DIRS display archive music data services)
 endif()
 
 set(everywhere_forbidden "#[ \t]*include[ \t]*[<\"](SDL2?/|SDL[_.]|host/)")
@@ -19,6 +24,8 @@ set(core_forbidden
 # The machine's interface is all the core may include of platform/.
 set(machine_include "#[ \t]*include[ \t]*[<\"]platform/")
 set(machine_interface "#[ \t]*include[ \t]*\"platform/api/[A-Za-z0-9_]+\\.h\"")
+
+set(upward "#[ \t]*include[ \t]*[<\"](menu|reader|main)/")
 
 set(violations "")
 function(scan dirs patterns)
@@ -53,6 +60,10 @@ set(found "${violations}")
 set(violations "")
 set(check_machine_includes ON)
 scan("${CORE_DIRS}" "${core_forbidden}")
+list(APPEND found ${violations})
+set(violations "")
+set(check_machine_includes OFF)
+scan("${LOWER_DIRS}" "${upward}")
 list(APPEND found ${violations})
 
 if(found)

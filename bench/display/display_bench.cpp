@@ -88,7 +88,7 @@ BENCHMARK(BM_Decompress)->Unit(benchmark::kMicrosecond);
 void BM_PcxDecode(benchmark::State& state) {
   NullPc pc;
   Program program(pc, pc.machine.issue.Data());
-  display::PcxBlockWriter writer(program);
+  display::PcxBlockWriter writer(program.banks, program.videoMode);
   for (auto _ : state) {
     writer.Reset();
     FeedBlocks(writer, ThePicture().pcx);
@@ -103,7 +103,7 @@ void BM_PcxDecodeIntoBanks(benchmark::State& state) {
   Program& program = m.Start(static_cast<uint8_t>(state.range(0)));
   m.pc.recording = false;
   program.videoMode.SetVideoMode(display::kResolution640x480);
-  display::PcxBlockWriter writer(program);
+  display::PcxBlockWriter writer(program.banks, program.videoMode);
   for (auto _ : state) {
     writer.Reset();
     FeedBlocks(writer, ThePicture().pcx);

@@ -4,38 +4,36 @@
 #include <cstdint>
 #include <string>
 
-#include "main/program.h"
 #include "services/dos_calls.h"
 
 namespace vk::archive {
 
 void Archive::OpenPiece(uint32_t archiveOffset) {
   ClosePiece();
-  platform::Pc& pc = program_.pc;
+  platform::Pc& pc = pc_;
   const services::DosAnswer opened = services::OpenForReading(pc, kProgramFileName);
   if (!opened.ok) {
-    program_.Fail(std::string("cannot open ") + kProgramFileName +
-                  " in the current folder: " + services::DosErrorText(opened.error));
+    end_.Fail(std::string("cannot open ") + kProgramFileName +
+              " in the current folder: " + services::DosErrorText(opened.error));
   }
   handle_ = opened.value;
   open_ = true;
   // A file shorter than its archive would otherwise be read from its start.
-  const int32_t startFromEnd = program_.issue.resources.archiveStartFromEnd;
+  const int32_t startFromEnd = issue_.resources.archiveStartFromEnd;
   if (!services::Seek(pc, handle_, services::SeekOrigin::kEnd, startFromEnd).ok) {
     // DOS reaches no position past 4 GiB: there the file's end is out of reach.
     const bool endInReach = services::Seek(pc, handle_, services::SeekOrigin::kEnd, 0).ok;
     ClosePiece();
-    program_.Fail(std::string(kProgramFileName) +
-                  (endInReach ? " is shorter than its archive"
-                              : " is 4 GiB or larger: its archive's start lies beyond what DOS reaches"));
+    end_.Fail(std::string(kProgramFileName) +
+              (endInReach ? " is shorter than its archive"
+                          : " is 4 GiB or larger: its archive's start lies beyond what DOS reaches"));
   }
   // The archive runs to the end of the file: an offset past that is no piece.
   const int64_t archiveBytes = -static_cast<int64_t>(startFromEnd);
   if (static_cast<int64_t>(archiveOffset) >= archiveBytes) {
     ClosePiece();
-    program_.Fail("the piece at archive offset " + std::to_string(archiveOffset) + " lies outside the " +
-                  std::to_string(std::max<int64_t>(archiveBytes, 0)) + "-byte archive of " +
-                  kProgramFileName);
+    end_.Fail("the piece at archive offset " + std::to_string(archiveOffset) + " lies outside the " +
+              std::to_string(std::max<int64_t>(archiveBytes, 0)) + "-byte archive of " + kProgramFileName);
   }
   SkipForward(archiveOffset);
 }
@@ -43,23 +41,23 @@ void Archive::OpenPiece(uint32_t archiveOffset) {
 void Archive::ClosePiece() {
   if (!open_) return;
   open_ = false;
-  services::Close(program_.pc, handle_);
+  services::Close(pc_, handle_);
 }
 
 void Archive::SkipForward(uint32_t bytes) {
   if (!open_) return;
   // Beyond INT32_MAX the distance would turn into a move backwards.
   if (bytes <= static_cast<uint32_t>(INT32_MAX) &&
-      services::Seek(program_.pc, handle_, services::SeekOrigin::kCurrent, static_cast<int32_t>(bytes)).ok) {
+      services::Seek(pc_, handle_, services::SeekOrigin::kCurrent, static_cast<int32_t>(bytes)).ok) {
     return;
   }
   ClosePiece();
-  program_.Fail("cannot move " + std::to_string(bytes) + " bytes on in " + kProgramFileName);
+  end_.Fail("cannot move " + std::to_string(bytes) + " bytes on in " + kProgramFileName);
 }
 
 uint16_t Archive::ReadArchive(uint8_t* buffer, uint16_t count) {
   if (!open_) return 0;
-  const services::DosAnswer read = services::Read(program_.pc, handle_, {buffer, count});
+  const services::DosAnswer read = services::Read(pc_, handle_, {buffer, count});
   return read.ok ? read.value : 0;
 }
 
@@ -71,13 +69,13 @@ int Archive::ExplodePiece(const std::function<void(std::span<const uint8_t>)>& w
 }
 
 void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
-  platform::Pc& pc = program_.pc;
+  platform::Pc& pc = pc_;
   OpenPiece(archiveOffset);
   const std::string name(fileName);
   const services::DosAnswer created = services::Create(pc, name);
   if (!created.ok) {
     ClosePiece();
-    program_.Fail("cannot create " + name + ": " + services::DosErrorText(created.error));
+    end_.Fail("cannot create " + name + ": " + services::DosErrorText(created.error));
   }
   const uint16_t output = created.value;
   // On a failure the output stays open: the machine's DOS discards a created
@@ -87,16 +85,16 @@ void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
     const services::DosAnswer written = services::Write(pc, output, block);
     if (!written.ok || written.value != block.size()) {
       ClosePiece();
-      program_.Fail("cannot write " + name + (written.ok ? ": the disk is full" : ""));
+      end_.Fail("cannot write " + name + (written.ok ? ": the disk is full" : ""));
     }
   });
   ClosePiece();
   if (result != dcl::ExplodeOk) {
-    program_.Fail(
+    end_.Fail(
         "the piece for " + name + " at archive offset " + std::to_string(archiveOffset) +
         " does not decode: " + std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
   }
-  if (!services::Close(pc, output).ok) program_.Fail("cannot write " + name);
+  if (!services::Close(pc, output).ok) end_.Fail("cannot write " + name);
 }
 
 }  // namespace vk::archive

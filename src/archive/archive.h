@@ -8,10 +8,9 @@
 #include <string>
 
 #include "archive/dcl/explode.h"
-
-namespace vk {
-class Program;
-}
+#include "data/issue_data.h"
+#include "platform/api/pc.h"
+#include "services/program_end.h"
 
 namespace vk::archive {
 
@@ -19,7 +18,8 @@ inline constexpr char kProgramFileName[] = "VK#04.EXE";
 
 class Archive {
  public:
-  explicit Archive(Program& program) : program_(program) {}
+  Archive(platform::Pc& pc, const data::IssueData& issue, services::ProgramEnd& end)
+      : pc_(pc), issue_(issue), end_(end) {}
 
   // Opens "VK#04.EXE" at the piece `archiveOffset` bytes into the archive.
   void OpenPiece(uint32_t archiveOffset);
@@ -36,7 +36,9 @@ class Archive {
   void ExtractPiece(uint32_t archiveOffset, const char* fileName);
 
  private:
-  Program& program_;
+  platform::Pc& pc_;
+  const data::IssueData& issue_;
+  services::ProgramEnd& end_;
   uint16_t handle_ = 0;
   bool open_ = false;
   dcl::Exploder exploder_;

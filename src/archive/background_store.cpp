@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "archive/io_buffer.h"
-#include "main/program.h"
 #include "services/dos_calls.h"
 #include "services/xms_calls.h"
 
@@ -35,7 +34,7 @@ void PutLe32(uint8_t* at, uint32_t value) {
 }  // namespace
 
 void BackgroundStore::SetUpBackgroundStore() {
-  platform::Pc& pc = program_.pc;
+  platform::Pc& pc = pc_;
   if (!services::XmsInstalled(pc))
     ExitWithMessage(
         "Hiba az XMS mem\xA2ri\xA0"
@@ -54,10 +53,10 @@ void BackgroundStore::SetUpBackgroundStore() {
 
 void BackgroundStore::LoadBackground() {
   SetUpBackgroundStore();
-  Archive& archive = program_.archive;
-  archive.OpenPiece(program_.issue.resources.background);
+  Archive& archive = archive_;
+  archive.OpenPiece(issue_.resources.background);
   archive.SkipForward(kBackgroundPixelsFrom);
-  uint8_t* data = program_.pc.Conventional(kIoBufferSegment, kIoBufferDataOffset, kBackgroundMoveBytes);
+  uint8_t* data = pc_.Conventional(kIoBufferSegment, kIoBufferDataOffset, kBackgroundMoveBytes);
   uint32_t position = 0;
   for (;;) {
     const uint32_t got = archive.ReadArchive(data, kBackgroundMoveBytes);
@@ -74,7 +73,7 @@ void BackgroundStore::LoadBackground() {
 
 void BackgroundStore::RedrawBackground() {
   if (!allocated_) return;  // nothing stored yet, and handle 0 would name conventional memory
-  display::Banks& banks = program_.banks;
+  display::Banks& banks = banks_;
   uint32_t position = 0;
   uint32_t remaining = kBackgroundBytes;
   for (uint8_t bank = 0; remaining > 0; ++bank) {
@@ -93,13 +92,13 @@ void BackgroundStore::RedrawBackground() {
 
 void BackgroundStore::ReleaseBackgroundStore() {
   if (!allocated_) return;
-  services::XmsFree(program_.pc, handle_);
+  services::XmsFree(pc_, handle_);
   allocated_ = false;
 }
 
 void BackgroundStore::ExitWithMessage(std::string_view cp437Message) {
-  services::PrintString(program_.pc, cp437Message);
-  program_.ExitAtOnce(1);
+  services::PrintString(pc_, cp437Message);
+  end_.ExitAtOnce(1);
 }
 
 void BackgroundStore::Move(uint32_t lengthBytes, uint16_t sourceHandle, uint32_t sourceOffset,
@@ -110,7 +109,7 @@ void BackgroundStore::Move(uint32_t lengthBytes, uint16_t sourceHandle, uint32_t
   PutLe32(record + 6, sourceOffset);
   PutLe16(record + 10, destinationHandle);
   PutLe32(record + 12, destinationOffset);
-  services::XmsMove(program_.pc, moveRecord_);
+  services::XmsMove(pc_, moveRecord_);
 }
 
 }  // namespace vk::archive

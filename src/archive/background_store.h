@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "archive/archive.h"
+#include "data/issue_data.h"
+#include "display/banks.h"
+#include "platform/api/pc.h"
+#include "services/program_end.h"
 #include "services/xms_calls.h"
-
-namespace vk {
-class Program;
-}
 
 namespace vk::archive {
 
@@ -25,7 +26,9 @@ inline constexpr uint16_t kBackgroundMoveBytes = 32'768;
 
 class BackgroundStore {
  public:
-  explicit BackgroundStore(Program& program) : program_(program) {}
+  BackgroundStore(platform::Pc& pc, const data::IssueData& issue, Archive& archive, display::Banks& banks,
+                  services::ProgramEnd& end)
+      : pc_(pc), issue_(issue), archive_(archive), banks_(banks), end_(end) {}
 
   // Finds the XMS driver and allocates the block, or prints why not and
   // ends the program at once with exit code 1.
@@ -47,7 +50,11 @@ class BackgroundStore {
   void Move(uint32_t lengthBytes, uint16_t sourceHandle, uint32_t sourceOffset, uint16_t destinationHandle,
             uint32_t destinationOffset);
 
-  Program& program_;
+  platform::Pc& pc_;
+  const data::IssueData& issue_;
+  Archive& archive_;
+  display::Banks& banks_;
+  services::ProgramEnd& end_;
   bool allocated_ = false;
   uint16_t handle_ = 0;
   std::array<uint8_t, services::kXmsMoveRecordBytes> moveRecord_{};

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "display/bank_switch.h"
-#include "main/program.h"
 
 namespace vk::display {
 
@@ -16,7 +15,7 @@ constexpr size_t kFillChunkBytes = 4096;
 
 void Banks::SwitchBank(uint8_t bank) {
   screenCleared_ = false;
-  display::SwitchBank(program_.pc, chipsetId_, bank);
+  display::SwitchBank(pc_, chipsetId_, bank);
 }
 
 void Banks::SelectBank(uint8_t bank) {
@@ -29,7 +28,7 @@ void Banks::SelectBank(uint8_t bank) {
 void Banks::WriteByte(uint32_t bank, uint16_t offset, uint8_t value) {
   if (bank >= kVideoMemoryBanks) return;
   SelectBank(static_cast<uint8_t>(bank));
-  program_.pc.Poke(platform::kVideoWindowSegment, offset, value);
+  pc_.Poke(platform::kVideoWindowSegment, offset, value);
 }
 
 void Banks::FillInBank(uint32_t bank, uint16_t offset, uint8_t value, uint32_t count) {
@@ -40,7 +39,7 @@ void Banks::FillInBank(uint32_t bank, uint16_t offset, uint8_t value, uint32_t c
   uint32_t at = offset;
   while (count > 0) {
     const auto n = std::min<uint32_t>(count, kFillChunkBytes);
-    program_.pc.PokeBlock(platform::kVideoWindowSegment, static_cast<uint16_t>(at), chunk.data(), n);
+    pc_.PokeBlock(platform::kVideoWindowSegment, static_cast<uint16_t>(at), chunk.data(), n);
     at += n;
     count -= n;
   }
@@ -49,7 +48,7 @@ void Banks::FillInBank(uint32_t bank, uint16_t offset, uint8_t value, uint32_t c
 void Banks::CopyInBank(uint32_t bank, uint16_t offset, const uint8_t* bytes, uint32_t count) {
   if (bank >= kVideoMemoryBanks || count == 0) return;
   SelectBank(static_cast<uint8_t>(bank));
-  program_.pc.PokeBlock(platform::kVideoWindowSegment, offset, bytes, count);
+  pc_.PokeBlock(platform::kVideoWindowSegment, offset, bytes, count);
 }
 
 void Banks::ClearLinear(uint32_t from, uint32_t to) {

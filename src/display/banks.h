@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "platform/api/pc.h"
 
 namespace vk::display {
 
@@ -46,7 +44,7 @@ struct ModeWords {
 
 class Banks {
  public:
-  explicit Banks(Program& program) : program_(program) {}
+  explicit Banks(platform::Pc& pc) : pc_(pc) {}
 
   // Set from the settings (or by the first-run chipset menu) before the
   // first SetVideoMode.
@@ -78,7 +76,7 @@ class Banks {
   void ClearLinear(uint32_t from, uint32_t to);
 
  private:
-  Program& program_;
+  platform::Pc& pc_;
   uint8_t chipsetId_ = 0;
   ModeWords modeWords_;
   uint8_t currentBank_ = 0;

@@ -1,11 +1,9 @@
 #include "display/fades.h"
 
-#include "main/program.h"
-
 namespace vk::display {
 
 void Fades::FadeOut() {
-  fadePalette_ = program_.palettes.workingPalette;
+  fadePalette_ = palettes_.workingPalette;
   for (int step = 0; step < kFadeSteps; ++step) {
     bool changed = false;
     for (uint8_t& value : fadePalette_) {
@@ -19,7 +17,7 @@ void Fades::FadeOut() {
 }
 
 void Fades::FadeIn() {
-  const Palette& target = program_.palettes.workingPalette;
+  const Palette& target = palettes_.workingPalette;
   fadePalette_.fill(0);
   for (int step = 0; step < kFadeSteps; ++step) {
     bool changed = false;
@@ -34,13 +32,13 @@ void Fades::FadeIn() {
 }
 
 bool Fades::Unseen() const {
-  const Palette& palette = program_.palettes.workingPalette;
-  return program_.banks.ScreenCleared() && palette[0] == 0 && palette[1] == 0 && palette[2] == 0;
+  const Palette& palette = palettes_.workingPalette;
+  return banks_.ScreenCleared() && palette[0] == 0 && palette[1] == 0 && palette[2] == 0;
 }
 
 // One index write and three data writes per entry, as the fade steps them.
 void Fades::WriteStep(bool changed) {
-  platform::Pc& pc = program_.pc;
+  platform::Pc& pc = pc_;
   for (size_t entry = 0; entry < kPaletteBytes / 3; ++entry) {
     pc.Out8(kDacWriteIndex, static_cast<uint8_t>(entry));
     pc.Out8(kDacData, fadePalette_[entry * 3]);

@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
+#include "display/banks.h"
 #include "display/palette.h"
-
-namespace vk {
-class Program;
-}
+#include "platform/api/pc.h"
 
 namespace vk::display {
 
@@ -23,7 +21,8 @@ inline constexpr uint32_t kFadeStepPauseUs = 11'000;
 
 class Fades {
  public:
-  explicit Fades(Program& program) : program_(program) {}
+  Fades(platform::Pc& pc, Palettes& palettes, const Banks& banks)
+      : pc_(pc), palettes_(palettes), banks_(banks) {}
 
   // DAC and FadePalette end all 0; the WorkingPalette is left as it was.
   void FadeOut();
@@ -38,7 +37,9 @@ class Fades {
   [[nodiscard]] bool Unseen() const;
   void WriteStep(bool changed);
 
-  Program& program_;
+  platform::Pc& pc_;
+  Palettes& palettes_;
+  const Banks& banks_;
   Palette fadePalette_{};
 };
 

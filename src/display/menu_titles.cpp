@@ -1,6 +1,5 @@
 #include "data/issue_data.h"
 #include "display/text_renderer.h"
-#include "main/program.h"
 
 namespace vk::display {
 
@@ -17,9 +16,9 @@ constexpr int kFirstTitleRow = 6;
 // is open.
 void TextRenderer::DrawMenuTitles(int page) {
   if (page < 0 || static_cast<size_t>(page) >= data::kMenuPages) return;
-  const auto pageEntries = program_.issue.menuTable.subspan(
-      static_cast<size_t>(page) * data::kMenuEntriesPerPage * data::kMenuItemBytes,
-      data::kMenuEntriesPerPage * data::kMenuItemBytes);
+  const auto pageEntries =
+      issue_.menuTable.subspan(static_cast<size_t>(page) * data::kMenuEntriesPerPage * data::kMenuItemBytes,
+                               data::kMenuEntriesPerPage * data::kMenuItemBytes);
   for (size_t i = 0; i < data::kMenuEntriesPerPage; ++i) {
     const auto title = pageEntries.subspan(i * data::kMenuItemBytes, data::kMenuTitleBytes + 1);
     const int column = i < kRowsPerColumn ? kLeftColumn : kRightColumn;

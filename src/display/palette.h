@@ -6,9 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "platform/api/pc.h"
 
 namespace vk::display {
 
@@ -22,7 +20,7 @@ using Palette = std::array<uint8_t, kPaletteBytes>;
 
 class Palettes {
  public:
-  explicit Palettes(Program& program) : program_(program) {}
+  explicit Palettes(platform::Pc& pc) : pc_(pc) {}
 
   // Index 0 to the write index, then all 768 bytes, no wait between them.
   void SetDacPalette(const Palette& palette);
@@ -34,7 +32,7 @@ class Palettes {
   Palette workingPalette{};
 
  private:
-  Program& program_;
+  platform::Pc& pc_;
 };
 
 }  // namespace vk::display

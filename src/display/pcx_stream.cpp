@@ -5,7 +5,6 @@
 
 #include "display/banks.h"
 #include "display/video_mode.h"
-#include "main/program.h"
 
 namespace vk::display {
 
@@ -48,7 +47,7 @@ void PcxBlockWriter::Write(std::span<const uint8_t> block) {
     block = block.subspan(kPcxHeaderBytes);
   }
 
-  if (state_.bank < state_.bankLimit) program_.banks.SelectBank(static_cast<uint8_t>(state_.bank));
+  if (state_.bank < state_.bankLimit) banks_.SelectBank(static_cast<uint8_t>(state_.bank));
 
   const uint8_t* bytes = block.data();
   const size_t n = block.size();
@@ -87,8 +86,8 @@ void PcxBlockWriter::ReadHeader(std::span<const uint8_t> header) {
   const uint16_t yMax = ReadLe16(header, kYMaxField);
   const uint16_t verticalResolution = ReadLe16(header, kVerticalResolutionField);
   if (verticalResolution == kVerticalResolution320x200 || yMax == kYMax320x200) {
-    program_.videoMode.SetBiosMode(kBiosMode320x200);
-    program_.videoMode.ScreenOff();
+    videoMode_.SetBiosMode(kBiosMode320x200);
+    videoMode_.ScreenOff();
     state_.bankLimit = 1;
   } else if (yMax == kYMax350Lines) {
     state_.clearBelow350 = true;
@@ -110,7 +109,7 @@ void PcxBlockWriter::KeepTail(std::span<const uint8_t> block) {
 void PcxBlockWriter::PutLiterals(const uint8_t* bytes, size_t count) {
   while (count > 0) {
     const auto n = static_cast<uint32_t>(std::min<size_t>(count, kBankBytes - state_.offset));
-    if (state_.bank < state_.bankLimit) program_.banks.CopyInBank(state_.bank, state_.offset, bytes, n);
+    if (state_.bank < state_.bankLimit) banks_.CopyInBank(state_.bank, state_.offset, bytes, n);
     AdvanceBy(n);
     bytes += n;
     count -= n;
@@ -120,7 +119,7 @@ void PcxBlockWriter::PutLiterals(const uint8_t* bytes, size_t count) {
 void PcxBlockWriter::PutRun(uint8_t value, uint32_t count) {
   while (count > 0) {
     const uint32_t n = std::min<uint32_t>(count, kBankBytes - state_.offset);
-    if (state_.bank < state_.bankLimit) program_.banks.FillInBank(state_.bank, state_.offset, value, n);
+    if (state_.bank < state_.bankLimit) banks_.FillInBank(state_.bank, state_.offset, value, n);
     AdvanceBy(n);
     count -= n;
   }
@@ -133,7 +132,7 @@ void PcxBlockWriter::AdvanceBy(uint32_t count) {
   state_.offset = static_cast<uint16_t>(next);
   if (next < kBankBytes) return;
   ++state_.bank;
-  if (state_.bank < state_.bankLimit) program_.banks.SelectBank(static_cast<uint8_t>(state_.bank));
+  if (state_.bank < state_.bankLimit) banks_.SelectBank(static_cast<uint8_t>(state_.bank));
 }
 
 }  // namespace vk::display

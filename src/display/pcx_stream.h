@@ -10,10 +10,7 @@
 
 #include "display/banks.h"
 #include "display/palette.h"
-
-namespace vk {
-class Program;
-}
+#include "display/video_mode.h"
 
 namespace vk::display {
 
@@ -45,7 +42,7 @@ struct PcxStreamState {
 // The write operation the picture views hand to the decompressor.
 class PcxBlockWriter {
  public:
-  explicit PcxBlockWriter(Program& program) : program_(program) {}
+  PcxBlockWriter(Banks& banks, VideoMode& videoMode) : banks_(banks), videoMode_(videoMode) {}
 
   void Reset() { state_ = PcxStreamState{}; }
   void Write(std::span<const uint8_t> block);
@@ -63,7 +60,8 @@ class PcxBlockWriter {
   void PutRun(uint8_t value, uint32_t count);
   void AdvanceBy(uint32_t count);
 
-  Program& program_;
+  Banks& banks_;
+  VideoMode& videoMode_;
   PcxStreamState state_;
 };
 

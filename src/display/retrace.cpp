@@ -1,11 +1,9 @@
 #include "display/retrace.h"
 
-#include "main/program.h"
-
 namespace vk::display {
 
 void Retrace::WaitRetrace() {
-  platform::Pc& pc = program_.pc;
+  platform::Pc& pc = pc_;
   while ((pc.In8(kInputStatus1) & kVerticalRetraceBit) != 0) {
   }
   while ((pc.In8(kInputStatus1) & kVerticalRetraceBit) == 0) {

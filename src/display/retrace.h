@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "platform/api/pc.h"
 
 namespace vk::display {
 
@@ -15,7 +13,7 @@ inline constexpr int kRetracesPerWaitFrames = 23;
 
 class Retrace {
  public:
-  explicit Retrace(Program& program) : program_(program) {}
+  explicit Retrace(platform::Pc& pc) : pc_(pc) {}
 
   // Returns at the start of a retrace, never inside one already running.
   void WaitRetrace();
@@ -23,7 +21,7 @@ class Retrace {
   void WaitFrames();
 
  private:
-  Program& program_;
+  platform::Pc& pc_;
 };
 
 }  // namespace vk::display

@@ -4,12 +4,11 @@
 #include <array>
 
 #include "display/banks.h"
-#include "main/program.h"
 
 namespace vk::display {
 
 void TextRenderer::DrawGlyph(uint8_t code, uint8_t colour, int x, int y) {
-  const auto glyph = program_.issue.font.subspan(static_cast<size_t>(code) * kGlyphHeight, kGlyphHeight);
+  const auto glyph = issue_.font.subspan(static_cast<size_t>(code) * kGlyphHeight, kGlyphHeight);
   std::array<uint8_t, kGlyphWidth> ink;
   ink.fill(colour);
   uint32_t rowStart = static_cast<uint32_t>(y) * kScreenWidth + static_cast<uint32_t>(x);
@@ -26,8 +25,8 @@ void TextRenderer::DrawGlyph(uint8_t code, uint8_t colour, int x, int y) {
       const ScreenAddress at = AddressOf(rowStart + pixel);
       const uint32_t run = end - pixel;
       const uint32_t inBank = std::min(run, kBankBytes - at.offset);
-      program_.banks.CopyInBank(at.bank, at.offset, ink.data(), inBank);
-      if (inBank < run) program_.banks.CopyInBank(at.bank + 1, 0, ink.data(), run - inBank);
+      banks_.CopyInBank(at.bank, at.offset, ink.data(), inBank);
+      if (inBank < run) banks_.CopyInBank(at.bank + 1, 0, ink.data(), run - inBank);
       pixel = end;
     }
     rowStart += kScreenWidth;

@@ -6,9 +6,8 @@
 #include <functional>
 #include <span>
 
-namespace vk {
-class Program;
-}
+#include "data/issue_data.h"
+#include "display/banks.h"
 
 namespace vk::display {
 
@@ -36,7 +35,7 @@ using InlinePictureHook = std::function<void(uint8_t letter, uint16_t pictureBas
 
 class TextRenderer {
  public:
-  explicit TextRenderer(Program& program) : program_(program) {}
+  TextRenderer(const data::IssueData& issue, Banks& banks) : issue_(issue), banks_(banks) {}
 
   // One glyph with its top left corner at (x, y); only set bits are drawn.
   // Every pixel lands at its own linear address, across banks; what falls
@@ -55,7 +54,8 @@ class TextRenderer {
   uint8_t savedColour = 0;
 
  private:
-  Program& program_;
+  const data::IssueData& issue_;
+  Banks& banks_;
   InlinePictureHook inlinePicture_;
 };
 

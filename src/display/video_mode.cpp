@@ -1,6 +1,5 @@
 #include "display/video_mode.h"
 
-#include "main/program.h"
 #include "services/bios_calls.h"
 
 namespace vk::display {
@@ -24,7 +23,7 @@ constexpr uint16_t kVesaMode800x600 = 0x0103;
 }  // namespace
 
 void VideoMode::SetVideoMode(uint8_t resolution) {
-  const Banks& banks = program_.banks;
+  const Banks& banks = banks_;
   uint16_t ax = 0;
   uint16_t bx = 0;
   if (banks.ChipsetId() == kChipsetEverex) {
@@ -45,20 +44,20 @@ void VideoMode::SetVideoMode(uint8_t resolution) {
       bx = kVesaMode640x480;
     }
   }
-  services::SetMode(program_.pc, ax, bx);
-  program_.banks.MarkScreenCleared();
+  services::SetMode(pc_, ax, bx);
+  banks_.MarkScreenCleared();
 }
 
 void VideoMode::SetBiosMode(uint8_t mode) {
-  services::SetMode(program_.pc, mode);
+  services::SetMode(pc_, mode);
 }
 
 void VideoMode::ScreenOff() {
-  services::SetRefresh(program_.pc, false);
+  services::SetRefresh(pc_, false);
 }
 
 void VideoMode::ScreenOn() {
-  services::SetRefresh(program_.pc, true);
+  services::SetRefresh(pc_, true);
 }
 
 }  // namespace vk::display

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "display/banks.h"
+#include "platform/api/pc.h"
 
 namespace vk::display {
 
@@ -19,7 +18,7 @@ inline constexpr uint8_t kBiosMode320x200 = 0x13;
 
 class VideoMode {
  public:
-  explicit VideoMode(Program& program) : program_(program) {}
+  VideoMode(platform::Pc& pc, Banks& banks) : pc_(pc), banks_(banks) {}
 
   // The chipset's 256-colour mode for the resolution code, from the mode
   // words in use.
@@ -31,7 +30,8 @@ class VideoMode {
   void ScreenOn();
 
  private:
-  Program& program_;
+  platform::Pc& pc_;
+  Banks& banks_;
 };
 
 }  // namespace vk::display

@@ -10,7 +10,6 @@
 #include "display/banks.h"
 #include "display/fades.h"
 #include "display/palette.h"
-#include "display/picture_views.h"
 #include "display/retrace.h"
 #include "display/text_renderer.h"
 #include "display/video_mode.h"
@@ -18,6 +17,7 @@
 #include "menu/buttons.h"
 #include "menu/input.h"
 #include "menu/menu_page.h"
+#include "menu/picture_views.h"
 #include "menu/pointer.h"
 #include "menu/pointer_flags.h"
 #include "menu/save_mode.h"
@@ -27,12 +27,13 @@
 #include "reader/article_loader.h"
 #include "reader/inline_pictures.h"
 #include "reader/text_viewer.h"
+#include "services/program_end.h"
 
 namespace vk {
 
 inline constexpr int kFailureExitCode = 2;
 
-class Program {
+class Program final : public services::ProgramEnd {
  public:
   Program(platform::Pc& pc, const data::IssueData& issue);
   Program(const Program&) = delete;
@@ -43,40 +44,39 @@ class Program {
   [[noreturn]] void Run();
   // The one orderly way out: exit code 0. Never returns.
   [[noreturn]] void Shutdown();
-  // What the original ended silently through Shutdown: the same screen
-  // behaviour, then one line naming `what` on standard error and exit code
-  // kFailureExitCode.
-  [[noreturn]] void Fail(std::string_view what);
-  // The immediate exit of the start-up checks, after their message: no
-  // clean-up. Never returns.
-  [[noreturn]] void ExitAtOnce(int code);
+  // Fail and ExitAtOnce come from ProgramEnd. Fail is what the original
+  // ended silently through Shutdown: the same screen behaviour, then one
+  // line on standard error and exit code kFailureExitCode.
 
   platform::Pc& pc;
   const data::IssueData& issue;
 
-  // Subsystems are members here, each constructed with *this.
-  archive::Archive archive{*this};
-  archive::BackgroundStore backgroundStore{*this};
-  display::Banks banks{*this};
-  display::VideoMode videoMode{*this};
-  display::Palettes palettes{*this};
-  display::Fades fades{*this};
-  display::Retrace retrace{*this};
-  display::TextRenderer text{*this};
-  display::PictureViews pictureViews{*this};
+  // Subsystems are members here, each given what it uses; those of the
+  // menu, the reader and the main loop take the whole program.
+  display::Banks banks{pc};
+  display::Palettes palettes{pc};
+  display::Retrace retrace{pc};
+  display::VideoMode videoMode{pc, banks};
+  display::Fades fades{pc, palettes, banks};
+  display::TextRenderer text{issue, banks};
+  archive::Archive archive{pc, issue, *this};
+  archive::BackgroundStore backgroundStore{pc, issue, archive, banks, *this};
+  music::Music music{pc};
+  menu::PictureViews pictureViews{*this};
   menu::PointerFlags pointerFlags;
   menu::Pointer pointer{*this};
   menu::Buttons buttons{*this};
   menu::Input input{*this};
   menu::MenuPage menuPage{*this};
   menu::SaveMode saveMode{*this};
-  music::Music music{*this};
   reader::ArticleLoader articleLoader{*this};
   reader::TextViewer textViewer{*this};
   reader::InlinePictures inlinePictures{*this};
   MenuLoop menuLoop{*this};
 
  private:
+  [[noreturn]] void EndWithFailure(std::string_view what) override;
+  [[noreturn]] void EndAtOnce(int code) override;
   // Shutdown's steps before the exit: the fade, the music, the extended
   // memory and the text mode, all of them even when the window is closed
   // during the fade.

@@ -31,11 +31,11 @@ void Program::CloseDownSteps() {
   services::SetTextMode(pc);
 }
 
-void Program::ExitAtOnce(int code) {
+void Program::EndAtOnce(int code) {
   services::Terminate(pc, code);
 }
 
-void Program::Fail(std::string_view what) {
+void Program::EndWithFailure(std::string_view what) {
   CloseDown();
   // Framed by CR LF as the program's messages are: what DOS printed last
   // seldom ends its line.

@@ -1,7 +1,5 @@
 #include "music/music.h"
 
-#include "main/program.h"
-
 namespace vk::music {
 
 namespace {
@@ -16,7 +14,7 @@ constexpr uint16_t kInterruptMaskPort = 0x21;  // primary interrupt controller
 
 void Music::StartModule(const char* fileName) {
   if (musicEnabled == 0 || musicPlaying == 1) return;
-  platform::SoundPlayer& player = program_.pc.Player();
+  platform::SoundPlayer& player = pc_.Player();
   platform::SoundSettings& settings = player.Settings();
   settings.soundDevice = soundDevice;
   settings.rateDivisor = rateDivisor;
@@ -31,20 +29,20 @@ void Music::StartModule(const char* fileName) {
 
 void Music::StopMusic() {
   if (musicEnabled == 0 || musicPlaying == 0) return;
-  platform::SoundPlayer& player = program_.pc.Player();
+  platform::SoundPlayer& player = pc_.Player();
   for (int step = 0; step < kFullVolume; ++step) {
     const uint8_t volume = player.MasterVolume();
     if (volume > 0) player.SetMasterVolume(static_cast<uint8_t>(volume - 1));
-    program_.pc.Pause(kFadeStepPauseUs);
+    pc_.Pause(kFadeStepPauseUs);
   }
   player.StopPlayback();
-  program_.pc.Out8(kInterruptMaskPort, 0);
+  pc_.Out8(kInterruptMaskPort, 0);
   player.FreeModule();
   musicPlaying = 0;
 }
 
 void Music::TakePlayerSettings() {
-  const platform::SoundSettings& settings = program_.pc.Player().Settings();
+  const platform::SoundSettings& settings = pc_.Player().Settings();
   rateDivisor = settings.rateDivisor;
   dmaChannel = settings.dmaChannel;
   irqNumber = settings.irqNumber;

@@ -5,9 +5,7 @@
 
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "platform/api/pc.h"
 
 namespace vk::music {
 
@@ -17,7 +15,7 @@ inline constexpr char kModule2File[] = "VELKORM2.MOD";
 
 class Music {
  public:
-  explicit Music(Program& program) : program_(program) {}
+  explicit Music(platform::Pc& pc) : pc_(pc) {}
 
   // Plays the module file `fileName` of the current directory from its
   // start; nothing when music is not wanted or a module already plays.
@@ -35,7 +33,7 @@ class Music {
   uint16_t soundDevice = 0;
 
  private:
-  Program& program_;
+  platform::Pc& pc_;
 };
 
 }  // namespace vk::music

@@ -67,7 +67,7 @@ class PcxTest : public testing::Test {
  protected:
   void SetUp() override {
     Program& program = m.Start(1);
-    owned = std::make_unique<PcxBlockWriter>(program);
+    owned = std::make_unique<PcxBlockWriter>(program.banks, program.videoMode);
     program.videoMode.SetVideoMode(kResolution640x480);
     program.banks.ClearLinear(0, kVideoMemoryBytes);
     m.pc.Clear();

@@ -1,4 +1,4 @@
-#include "display/picture_views.h"
+#include "menu/picture_views.h"
 
 #include <string>
 
@@ -8,13 +8,15 @@
 #include "main/program.h"
 #include "services/mouse_calls.h"
 
-namespace vk::display {
+namespace vk::menu {
 
 namespace {
 
 constexpr uint32_t kFrameBanks = 5;
 
 }  // namespace
+
+PictureViews::PictureViews(Program& program) : program_(program), writer_(program.banks, program.videoMode) {}
 
 void PictureViews::ShowPictureWaiting(uint32_t archiveOffset) {
   DrawPicture(archiveOffset, true);
@@ -33,7 +35,7 @@ void PictureViews::ShowPictureTimed(uint32_t archiveOffset) {
   }
   program_.palettes.ReadDacPalette();
   program_.fades.FadeOut();
-  program_.videoMode.SetVideoMode(kResolution640x480);
+  program_.videoMode.SetVideoMode(display::kResolution640x480);
   program_.pointerFlags.clickAnywhere = false;
   program_.pointerFlags.pointerFrozen = false;
 }
@@ -51,13 +53,15 @@ void PictureViews::DrawPicture(uint32_t archiveOffset, bool clickAnywhere) {
   program_.videoMode.ScreenOff();
   writer_.Reset();
   if (clickAnywhere) program_.pointerFlags.clickAnywhere = true;
-  for (uint32_t bank = 0; bank < kFrameBanks; ++bank) program_.banks.FillInBank(bank, 0, 0, kBankBytes);
+  for (uint32_t bank = 0; bank < kFrameBanks; ++bank)
+    program_.banks.FillInBank(bank, 0, 0, display::kBankBytes);
 
   DecodePiece(archiveOffset);
 
   program_.palettes.SetDacPalette(writer_.DacPalette());
   if (writer_.State().clearBelow350) {
-    program_.banks.ClearLinear(kPcxClearFromLine * kScreenWidth, kFrameBanks * kBankBytes);
+    program_.banks.ClearLinear(display::kPcxClearFromLine * display::kScreenWidth,
+                               kFrameBanks * display::kBankBytes);
   }
   program_.videoMode.ScreenOn();
   program_.pointerFlags.saveUnderInvalid = true;
@@ -80,4 +84,4 @@ void PictureViews::HideMouseCursor() {
   services::CallMouse(program_.pc, services::kMouseHideCursor);
 }
 
-}  // namespace vk::display
+}  // namespace vk::menu

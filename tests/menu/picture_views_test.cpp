@@ -9,16 +9,21 @@
 #include "archive/dcl/implode.h"
 #include "display/banks.h"
 #include "display/fades.h"
-#include "display/picture_views.h"
 #include "display/video_mode.h"
+#include "menu/picture_views.h"
 #include "platform/api/termination.h"
 #include "support/file_bytes.h"
 #include "support/pcx_writer.h"
 #include "support/program_machine.h"
 
-namespace vk::display {
+namespace vk::menu {
 namespace {
 
+using display::kBankBytes;
+using display::kDacWriteIndex;
+using display::kFadeStepPauseUs;
+using display::kFadeSteps;
+using display::kResolution640x480;
 using test::ProgramMachine;
 using test::Service;
 using test::WriteBytes;
@@ -263,4 +268,4 @@ TEST(PictureViews, ABrokenOrShortStreamEndsWithAFailureNamingThePiece) {
 }
 
 }  // namespace
-}  // namespace vk::display
+}  // namespace vk::menu

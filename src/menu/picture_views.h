@@ -1,5 +1,5 @@
 #pragma once
-// The full-screen pictures: decoded from the archive straight into video
+// The full-screen pictures the menu opens: decoded from the archive straight into video
 // memory behind a dark screen, then shown in their own colours. The three
 // views differ in what follows.
 
@@ -11,7 +11,7 @@ namespace vk {
 class Program;
 }
 
-namespace vk::display {
+namespace vk::menu {
 
 // The timed view's wait: nine times 23 retraces, with a look at the mouse
 // buttons after each.
@@ -19,7 +19,7 @@ inline constexpr int kTimedViewWaits = 9;
 
 class PictureViews {
  public:
-  explicit PictureViews(Program& program) : program_(program), writer_(program) {}
+  explicit PictureViews(Program& program);
 
   // Until one event, then the menu screen is rebuilt and faded in.
   void ShowPictureWaiting(uint32_t archiveOffset);
@@ -35,7 +35,7 @@ class PictureViews {
   void HideMouseCursor();
 
   Program& program_;
-  PcxBlockWriter writer_;
+  display::PcxBlockWriter writer_;
 };
 
-}  // namespace vk::display
+}  // namespace vk::menu
