@@ -178,13 +178,15 @@ bool DosFiles::MakeTemporary(OpenFile& file) {
       return false;
     }
     // Another start may be looking for leftovers just now: the name is ours
-    // only once it is locked and still names this file.
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && NamesFile(temporary, descriptor)) {
+    // once it is locked and still names this file. Where files take no
+    // locks at all, leftovers are never removed, so it goes without one.
+    const bool taken = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!taken && NamesFile(temporary, descriptor)) {
       file.temporary = temporary;
       file.descriptor = descriptor;
       return true;
     }
-    ::close(descriptor);
+    ::close(descriptor);  // the other start removes it
   }
 }
 
