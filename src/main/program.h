@@ -64,14 +64,14 @@ class Program final : public services::ProgramEnd {
   music::Music music{pc};
   menu::PictureViews pictureViews{*this};
   menu::PointerFlags pointerFlags;
-  menu::Pointer pointer{*this};
-  menu::Buttons buttons{*this};
-  menu::Input input{*this};
+  menu::Pointer pointer{pc, issue, banks, pointerFlags};
+  menu::Buttons buttons{issue, banks};
+  menu::Input input{pc, pointer, buttons, pointerFlags, *this};
   menu::MenuPage menuPage{*this};
   menu::SaveMode saveMode{*this};
-  reader::ArticleLoader articleLoader{*this};
+  reader::ArticleLoader articleLoader{pc, archive, *this};
   reader::TextViewer textViewer{*this};
-  reader::InlinePictures inlinePictures{*this};
+  reader::InlinePictures inlinePictures{issue, banks, articleLoader, textViewer};
   MenuLoop menuLoop{*this};
 
  private:

@@ -1,9 +1,8 @@
 #pragma once
 // The row of seven buttons along the bottom of the menu screen.
 
-namespace vk {
-class Program;
-}
+#include "data/issue_data.h"
+#include "display/banks.h"
 
 namespace vk::menu {
 
@@ -11,7 +10,7 @@ enum class ButtonState { Up, Down };
 
 class Buttons {
  public:
-  explicit Buttons(Program& program) : program_(program) {}
+  Buttons(const data::IssueData& issue, display::Banks& banks) : issue_(issue), banks_(banks) {}
 
   // Button `index` (0-6, left to right) in its up or down image, opaque.
   void DrawButton(int index, ButtonState state);
@@ -19,7 +18,8 @@ class Buttons {
   void DrawAllButtons();
 
  private:
-  Program& program_;
+  const data::IssueData& issue_;
+  display::Banks& banks_;
 };
 
 }  // namespace vk::menu

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "main/program.h"
 #include "menu/buttons.h"
 #include "menu/hit_test.h"
+#include "platform/api/termination.h"
 #include "services/bios_calls.h"
 #include "services/dos_calls.h"
 #include "services/mouse_calls.h"
@@ -19,7 +19,7 @@ constexpr std::string_view kNoMouseMessage = "\r\nNem tal\xA0lom az egeredet ! \
 }  // namespace
 
 void Input::InitMouse() {
-  platform::Pc& pc = program_.pc;
+  platform::Pc& pc = pc_;
   if (!services::ResetMouse(pc)) {
     services::PrintString(pc, kNoMouseMessage);
     try {
@@ -27,7 +27,7 @@ void Input::InitMouse() {
     } catch (const platform::HostQuit&) {
       // A closed window answers the key wait as well; the failure stands.
     }
-    program_.Fail("no mouse driver");
+    end_.Fail("no mouse driver");
   }
   services::CallMouse(pc, services::kMouseShowCursor);
   services::CallMouse(pc, services::kMouseHorizontalRange, 0, kMouseRangeMaxX);
@@ -35,10 +35,10 @@ void Input::InitMouse() {
 }
 
 EventCode Input::ReadEvent() {
-  platform::Pc& pc = program_.pc;
-  PointerFlags& flags = program_.pointerFlags;
+  platform::Pc& pc = pc_;
+  PointerFlags& flags = flags_;
   for (;;) {
-    uint16_t buttons = program_.pointer.UpdatePointer();
+    uint16_t buttons = pointer_.UpdatePointer();
     if (services::KeyWaiting(pc)) {
       switch (static_cast<uint8_t>(services::WaitForKey(pc) >> 8)) {
         case kScanUp:
@@ -67,8 +67,8 @@ EventCode Input::ReadEvent() {
     if (buttons != kLeftButton && buttons != kRightButton) continue;
     if (flags.clickAnywhere) return {};
     flags.lastClickButton = buttons;
-    const int x = program_.pointer.X();
-    const int y = program_.pointer.Y();
+    const int x = pointer_.X();
+    const int y = pointer_.Y();
     if (y < kButtonRowTop) return MapTitleArea(x, y);
     const auto button = ButtonAt(x);
     if (!button) return {};
@@ -77,17 +77,16 @@ EventCode Input::ReadEvent() {
 }
 
 EventCode Input::PressButton(int index) {
-  program_.buttons.DrawButton(index, ButtonState::Down);
-  while ((services::ReadMouse(program_.pc).buttons & services::kMouseButtonBits) ==
-         program_.pointerFlags.lastClickButton) {
+  buttons_.DrawButton(index, ButtonState::Down);
+  while ((services::ReadMouse(pc_).buttons & services::kMouseButtonBits) == flags_.lastClickButton) {
   }
-  program_.buttons.DrawButton(index, ButtonState::Up);
+  buttons_.DrawButton(index, ButtonState::Up);
   return {kButtons[index].eventCode, 0};
 }
 
 void Input::NudgeMouse(int dx, int dy) {
-  const services::MouseState mouse = services::ReadMouse(program_.pc);
-  services::SetMousePosition(program_.pc, mouse.x + dx, mouse.y + dy);
+  const services::MouseState mouse = services::ReadMouse(pc_);
+  services::SetMousePosition(pc_, mouse.x + dx, mouse.y + dy);
 }
 
 }  // namespace vk::menu

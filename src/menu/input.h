@@ -1,11 +1,12 @@
 #pragma once
 // The mouse and the keyboard turned into EventCodes.
 
+#include "menu/buttons.h"
 #include "menu/event_code.h"
-
-namespace vk {
-class Program;
-}
+#include "menu/pointer.h"
+#include "menu/pointer_flags.h"
+#include "platform/api/pc.h"
+#include "services/program_end.h"
 
 namespace vk::menu {
 
@@ -23,7 +24,8 @@ inline constexpr int kMouseRangeMaxY = 944;
 
 class Input {
  public:
-  explicit Input(Program& program) : program_(program) {}
+  Input(platform::Pc& pc, Pointer& pointer, Buttons& buttons, PointerFlags& flags, services::ProgramEnd& end)
+      : pc_(pc), pointer_(pointer), buttons_(buttons), flags_(flags), end_(end) {}
 
   // Resets the driver, shows its cursor and sets its ranges; without a
   // driver: the message, a key, and the program ends.
@@ -36,7 +38,11 @@ class Input {
   EventCode PressButton(int index);
   void NudgeMouse(int dx, int dy);
 
-  Program& program_;
+  platform::Pc& pc_;
+  Pointer& pointer_;
+  Buttons& buttons_;
+  PointerFlags& flags_;
+  services::ProgramEnd& end_;
 };
 
 }  // namespace vk::menu

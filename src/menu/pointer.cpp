@@ -1,7 +1,6 @@
 #include "menu/pointer.h"
 
 #include "display/banks.h"
-#include "main/program.h"
 #include "services/mouse_calls.h"
 
 namespace vk::menu {
@@ -17,10 +16,10 @@ display::ScreenAddress PointerPixel(int x, int y, int column, int line) {
 }  // namespace
 
 uint16_t Pointer::UpdatePointer() {
-  const services::MouseState mouse = services::ReadMouse(program_.pc);
+  const services::MouseState mouse = services::ReadMouse(pc_);
   const int x = mouse.x / 2;
   const int y = mouse.y / 2;
-  PointerFlags& flags = program_.pointerFlags;
+  PointerFlags& flags = flags_;
   if (flags.pointerFrozen || (x == x_ && y == y_)) return mouse.buttons;
   if (flags.saveUnderInvalid) {
     flags.saveUnderInvalid = false;
@@ -38,7 +37,7 @@ void Pointer::RestoreSaveUnder() {
   for (int line = 0; line < kPointerSize; ++line) {
     for (int column = 0; column < kPointerSize; ++column) {
       const auto at = PointerPixel(x_, y_, column, line);
-      program_.banks.WriteByte(at.bank, at.offset, saveUnder_[line * kPointerSize + column]);
+      banks_.WriteByte(at.bank, at.offset, saveUnder_[line * kPointerSize + column]);
     }
   }
 }
@@ -49,8 +48,8 @@ void Pointer::TakeSaveUnder() {
       const auto at = PointerPixel(x_, y_, column, line);
       uint8_t value = 0;
       if (at.bank < display::kVideoMemoryBanks) {
-        program_.banks.SelectBank(static_cast<uint8_t>(at.bank));
-        value = program_.pc.Peek(platform::kVideoWindowSegment, at.offset);
+        banks_.SelectBank(static_cast<uint8_t>(at.bank));
+        value = pc_.Peek(platform::kVideoWindowSegment, at.offset);
       }
       saveUnder_[line * kPointerSize + column] = value;
     }
@@ -58,14 +57,13 @@ void Pointer::TakeSaveUnder() {
 }
 
 void Pointer::DrawImage() {
-  const auto& image =
-      image_ == PointerImage::Arrow ? program_.issue.arrowPointer : program_.issue.diskPointer;
+  const auto& image = image_ == PointerImage::Arrow ? issue_.arrowPointer : issue_.diskPointer;
   for (int line = 0; line < kPointerSize; ++line) {
     for (int column = 0; column < kPointerSize; ++column) {
       const uint8_t value = image[line * kPointerSize + column];
       if (value == 0) continue;
       const auto at = PointerPixel(x_, y_, column, line);
-      program_.banks.WriteByte(at.bank, at.offset, value);
+      banks_.WriteByte(at.bank, at.offset, value);
     }
   }
 }

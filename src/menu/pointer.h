@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "data/issue_data.h"
-
-namespace vk {
-class Program;
-}
+#include "display/banks.h"
+#include "menu/pointer_flags.h"
+#include "platform/api/pc.h"
 
 namespace vk::menu {
 
@@ -19,7 +18,8 @@ enum class PointerImage { Arrow, Disk };
 
 class Pointer {
  public:
-  explicit Pointer(Program& program) : program_(program) {}
+  Pointer(platform::Pc& pc, const data::IssueData& issue, display::Banks& banks, PointerFlags& flags)
+      : pc_(pc), issue_(issue), banks_(banks), flags_(flags) {}
 
   // Reads the driver; moves and redraws the pointer when it moved (and is
   // not frozen). Returns the driver's button bits.
@@ -36,7 +36,10 @@ class Pointer {
   void TakeSaveUnder();
   void DrawImage();
 
-  Program& program_;
+  platform::Pc& pc_;
+  const data::IssueData& issue_;
+  display::Banks& banks_;
+  PointerFlags& flags_;
   PointerImage image_ = PointerImage::Arrow;
   int x_ = 0;
   int y_ = 0;

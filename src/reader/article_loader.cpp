@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "main/program.h"
-
 namespace vk::reader {
 
 namespace {
@@ -33,12 +31,12 @@ void ArticleLoader::LoadInlinePicture(uint32_t archiveOffset) {
 
 void ArticleLoader::Load(uint32_t archiveOffset, const char* what,
                          void (ArticleLoader::*store)(std::span<const uint8_t>)) {
-  archive::Archive& archive = program_.archive;
+  archive::Archive& archive = archive_;
   archive.OpenPiece(archiveOffset);
   const int result = archive.ExplodePiece([&](std::span<const uint8_t> block) { (this->*store)(block); });
   archive.ClosePiece();
   if (result != dcl::ExplodeOk) {
-    program_.Fail(
+    end_.Fail(
         std::string("the ") + what + " at archive offset " + std::to_string(archiveOffset) +
         " does not decode: " + std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
   }
@@ -53,9 +51,8 @@ void ArticleLoader::StorePicture(std::span<const uint8_t> block) {
 }
 
 std::span<uint8_t> ArticleLoader::TextBuffer() {
-  uint8_t* text =
-      program_.pc.Conventional(archive::kIoBufferSegment, archive::kIoBufferDataOffset, kTextBufferBytes);
-  if (text == nullptr) program_.Fail("the machine has no conventional memory for the text buffer");
+  uint8_t* text = pc_.Conventional(archive::kIoBufferSegment, archive::kIoBufferDataOffset, kTextBufferBytes);
+  if (text == nullptr) end_.Fail("the machine has no conventional memory for the text buffer");
   return {text, kTextBufferBytes};
 }
 

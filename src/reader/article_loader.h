@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <span>
 
+#include "archive/archive.h"
 #include "archive/io_buffer.h"
-
-namespace vk {
-class Program;
-}
+#include "platform/api/pc.h"
+#include "services/program_end.h"
 
 namespace vk::reader {
 
@@ -27,7 +26,8 @@ inline constexpr uint32_t kMaxPictureBytes = kPictureBufferBytes - kPictureDataO
 
 class ArticleLoader {
  public:
-  explicit ArticleLoader(Program& program) : program_(program) {}
+  ArticleLoader(platform::Pc& pc, archive::Archive& archive, services::ProgramEnd& end)
+      : pc_(pc), archive_(archive), end_(end) {}
 
   // Every failure ends the program. A piece longer than the buffer keeps
   // what fits; the rest is dropped.
@@ -52,7 +52,9 @@ class ArticleLoader {
  private:
   void Load(uint32_t archiveOffset, const char* what, void (ArticleLoader::*store)(std::span<const uint8_t>));
 
-  Program& program_;
+  platform::Pc& pc_;
+  archive::Archive& archive_;
+  services::ProgramEnd& end_;
   std::array<uint8_t, kPictureBufferBytes> pictureBuffer_{};
 };
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "display/banks.h"
-#include "main/program.h"
+#include "display/text_renderer.h"
 
 namespace vk::reader {
 
@@ -45,23 +45,22 @@ void DrawRow(display::Banks& banks, uint64_t linear, std::span<const uint8_t> ro
 }  // namespace
 
 void InlinePictures::DrawInlinePicture(uint8_t letter, uint16_t pictureBase) {
-  const std::span<const uint8_t> table = program_.issue.inlinePictureTable;
+  const std::span<const uint8_t> table = issue_.inlinePictureTable;
   const size_t record = pictureBase + static_cast<uint8_t>(letter - 'A');
   if (record >= table.size() / data::kInlinePictureRecordBytes) return;
   const uint32_t archiveOffset = Le(table, record * data::kInlinePictureRecordBytes, 4);
-  const TextViewer& viewer = program_.textViewer;
-  const uint64_t x = display::kGlyphWidth * (viewer.lineLength + kPictureColumnsBehindLine);
-  const uint64_t y = display::kGlyphHeight * viewer.lineRow;
+  const uint64_t x = display::kGlyphWidth * (viewer_.lineLength + kPictureColumnsBehindLine);
+  const uint64_t y = display::kGlyphHeight * viewer_.lineRow;
 
-  program_.articleLoader.LoadInlinePicture(archiveOffset);
-  const std::span<const uint8_t> picture = program_.articleLoader.Picture();
+  loader_.LoadInlinePicture(archiveOffset);
+  const std::span<const uint8_t> picture = loader_.Picture();
   if (picture.size() < kPictureHeadBytes) return;
   const uint32_t width = Le(picture, 0, 2);
   const uint32_t height = Le(picture, 2, 2);
   const std::span<const uint8_t> pixels = picture.subspan(kPictureHeadBytes);
   if (width * height > pixels.size()) return;
 
-  display::Banks& banks = program_.banks;
+  display::Banks& banks = banks_;
   banks.InvalidateBank();
   for (uint32_t r = 0; r < height; ++r) {
     DrawRow(banks, (y + r) * display::kScreenWidth + x,

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "data/issue_data.h"
+#include "display/banks.h"
+#include "reader/article_loader.h"
+#include "reader/text_viewer.h"
 
 namespace vk::reader {
 
@@ -17,7 +18,10 @@ inline constexpr int kPictureColumnsBehindLine = 3;
 
 class InlinePictures {
  public:
-  explicit InlinePictures(Program& program) : program_(program) {}
+  // The viewer gives the place of the line it is drawing.
+  InlinePictures(const data::IssueData& issue, display::Banks& banks, ArticleLoader& loader,
+                 const TextViewer& viewer)
+      : issue_(issue), banks_(banks), loader_(loader), viewer_(viewer) {}
 
   // At the place the line being drawn gives (LineLength, LineRow). A letter
   // beyond the table, or a picture whose w x h the loaded bytes do not hold,
@@ -25,7 +29,10 @@ class InlinePictures {
   void DrawInlinePicture(uint8_t letter, uint16_t pictureBase);
 
  private:
-  Program& program_;
+  const data::IssueData& issue_;
+  display::Banks& banks_;
+  ArticleLoader& loader_;
+  const TextViewer& viewer_;
 };
 
 }  // namespace vk::reader
