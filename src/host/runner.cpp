@@ -9,7 +9,6 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
 #include "host/sdl/sdl_host.h"
-#include "platform/api/termination.h"
 #include "platform/virtual_pc.h"
 
 namespace vk::host {
@@ -28,27 +27,6 @@ std::unique_ptr<MachineHost> MakeHost(const HostOptions& options) {
     PrepareSnapshotDirectory(outputs.snapshotDirectory);
   }
   return std::make_unique<HeadlessHost>(std::move(script), std::move(outputs));
-}
-
-int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, std::ostream& errors) {
-  int code = 0;
-  try {
-    try {
-      guest(pc);
-    } catch (const platform::ProgramExit& exit) {
-      code = exit.code;
-    } catch (const platform::HostQuit&) {
-      code = 0;
-    }
-    host.Finish();
-  } catch (const HostError& e) {
-    errors << e.what() << '\n';
-    return kHostFailureExitCode;
-  } catch (const std::bad_alloc&) {
-    errors << "not enough memory to go on running the program\n";
-    return kHostFailureExitCode;
-  }
-  return code;
 }
 
 int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& errors) {

@@ -2,17 +2,14 @@
 // Runs a guest (the magazine program, the smoke program) on a fresh virtual
 // PC behind the host that the options choose.
 
-#include <functional>
 #include <iostream>
 #include <memory>
 
 #include "host/common/host_options.h"
 #include "host/common/machine_host.h"
-#include "platform/api/pc.h"
+#include "host/common/run_on_host.h"
 
 namespace vk::host {
-
-using Guest = std::function<void(platform::Pc&)>;
 
 // The process's exit code: the guest's ProgramExit code; 0 when the guest
 // returns or lets HostQuit escape; kHostFailureExitCode, with one line on
@@ -23,8 +20,5 @@ int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& error
 
 // The host the options choose; throws HostError.
 std::unique_ptr<MachineHost> MakeHost(const HostOptions& options);
-
-// RunGuest once host and machine exist; `host` is attached to `pc`.
-int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, std::ostream& errors);
 
 }  // namespace vk::host

@@ -18,6 +18,7 @@ struct Frame {
   int height = 0;
   std::vector<uint8_t> pixels;
   std::array<uint8_t, 768> palette{};
+  friend bool operator==(const Frame&, const Frame&) = default;
 };
 
 class MachineIo {

@@ -82,6 +82,36 @@ constexpr auto kKeyCaps = std::to_array<KeyCap>({
     {"f12", 0x86, 0, 0},
 });
 
+// The keypad: its digits under Num Lock (or with Shift without it), the
+// cursor keys printed beneath them otherwise; its operators always.
+struct KeypadKey {
+  std::string_view name;
+  uint8_t scanCode;
+  char character;
+  std::string_view cursorKey;  // empty: none
+};
+
+constexpr auto kKeypadDigits = std::to_array<KeypadKey>({
+    {"kp7", 0x47, '7', "home"},
+    {"kp8", 0x48, '8', "up"},
+    {"kp9", 0x49, '9', "pgup"},
+    {"kp4", 0x4B, '4', "left"},
+    {"kp5", 0x4C, '5', ""},
+    {"kp6", 0x4D, '6', "right"},
+    {"kp1", 0x4F, '1', "end"},
+    {"kp2", 0x50, '2', "down"},
+    {"kp3", 0x51, '3', "pgdn"},
+    {"kp0", 0x52, '0', "insert"},
+    {"kpperiod", 0x53, '.', "delete"},
+});
+
+constexpr auto kKeypadOperators = std::to_array<KeypadKey>({
+    {"kpminus", 0x4A, '-', ""},
+    {"kpplus", 0x4E, '+', ""},
+    {"kpmultiply", 0x37, '*', ""},
+    {"kpdivide", 0x35, '/', ""},
+});
+
 bool IsLetter(char c) {
   return c >= 'a' && c <= 'z';
 }
@@ -135,6 +165,22 @@ std::optional<Keystroke> KeystrokeNamed(std::string_view name) {
   const KeyCap* key = KeyCapNamed(name);
   if (key == nullptr) return std::nullopt;
   return Strike(*key, modifiers);
+}
+
+std::optional<Keystroke> KeystrokeForPhysicalKey(std::string_view name, Modifiers modifiers, bool numLock) {
+  for (const auto& key : kKeypadOperators) {
+    if (key.name == name) return Keystroke{key.scanCode, static_cast<uint8_t>(key.character)};
+  }
+  for (const auto& key : kKeypadDigits) {
+    if (key.name != name) continue;
+    if (numLock != modifiers.shift) return Keystroke{key.scanCode, static_cast<uint8_t>(key.character)};
+    const KeyCap* cursor = KeyCapNamed(key.cursorKey);
+    if (cursor == nullptr) return std::nullopt;
+    return Strike(*cursor, {});
+  }
+  const KeyCap* cap = KeyCapNamed(name);
+  if (cap == nullptr) return std::nullopt;
+  return Strike(*cap, modifiers);
 }
 
 }  // namespace vk::host

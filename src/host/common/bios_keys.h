@@ -1,8 +1,8 @@
 #pragma once
 // The keys of a PC keyboard as the BIOS reports them: a scan code (set 1) and
-// the character of the US layout, shifted or not. Both hosts feed
-// MachineIo::PressKey from here: the window by physical key, the script by
-// key name or by character.
+// the character of the US layout, shifted or not. Every host feeds
+// MachineIo::PressKey from here: the window and the page by physical key,
+// the script by key name or by character.
 
 #include <cstdint>
 #include <optional>
@@ -45,5 +45,11 @@ std::optional<Keystroke> KeystrokeFor(char c);
 // A name as the script writes it, with optional "shift+", "ctrl+" and "alt+"
 // prefixes: "enter", "shift+a", "ctrl+c".
 std::optional<Keystroke> KeystrokeNamed(std::string_view name);
+
+// A physical key by name: a KeyCap's, or one of the keypad's ("kp0".."kp9",
+// "kpperiod", "kpminus", "kpplus", "kpmultiply", "kpdivide"). The keypad's
+// digits give themselves under Num Lock (or with Shift without it), the
+// cursor keys printed beneath them otherwise; its "kp5" then gives nothing.
+std::optional<Keystroke> KeystrokeForPhysicalKey(std::string_view name, Modifiers modifiers, bool numLock);
 
 }  // namespace vk::host

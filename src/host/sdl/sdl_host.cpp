@@ -96,12 +96,9 @@ void SdlHost::Idle(uint64_t untilUs) {
 }
 
 void SdlHost::ApplyButtonChange() {
-  if (buttonChanges_.empty()) return;
-  const uint64_t nowUs = NowUs();
-  if (buttonsChangedUs_ && nowUs - *buttonsChangedUs_ < kButtonHoldUs) return;
-  buttonsChangedUs_ = nowUs;
-  machine_->SetMouseButtons(buttonChanges_.front());
-  buttonChanges_.pop_front();
+  const auto buttons = buttons_.Due(NowUs());
+  if (!buttons) return;
+  machine_->SetMouseButtons(*buttons);
   GaveInput();
 }
 
@@ -168,8 +165,11 @@ void SdlHost::Handle(const SDL_Event& event) {
         trace_->Event(std::string(event.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
                       (bit == 1 ? "left" : "right"));
       }
-      buttons_ = static_cast<uint8_t>(event.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit);
-      buttonChanges_.push_back(buttons_);
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons_.Press(bit);
+      } else {
+        buttons_.Release(bit);
+      }
       break;
     }
     default:

@@ -13,20 +13,18 @@
 // sleeps too (kPollSleepUs) when the last one was less than that ago, so the
 // program's polling loops stay near idle, except for kInputBusyUs after a
 // key or a button, while the program works through its answer.
-// Each mouse button state lasts at least kButtonHoldUs for the machine, so
-// a click shorter than the program's polls (a press and release in one
-// batch of events) is still seen. F12 writes a screenshot (a key the DOS
-// program never reads); Alt+Enter toggles full screen. Closing the window
+// Mouse buttons reach the machine through a ButtonQueue. F12 writes a
+// screenshot (a key the DOS program never reads); Alt+Enter toggles full screen. Closing the window
 // throws HostQuit; after it the clock runs ahead of the wall clock wherever
 // the machine waits, so the orderly exit is instant, and past kQuitGraceUs
 // every wait throws HostQuit again. With a trace file it logs input, frames
 // and audio underruns (frame_trace.h).
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "host/common/button_queue.h"
 #include "host/common/machine_host.h"
 #include "host/sdl/frame_trace.h"
 #include "host/sdl/sdl_audio.h"
@@ -40,7 +38,6 @@ inline constexpr uint64_t kPollSleepUs = 4000;
 // The program answers a click or a key over a few polls (the press, a
 // redraw, the release); a sleep in any of them would hold its frame back.
 inline constexpr uint64_t kInputBusyUs = 50'000;
-inline constexpr uint64_t kButtonHoldUs = 20'000;
 
 class SdlHost final : public MachineHost {
  public:
@@ -89,9 +86,7 @@ class SdlHost final : public MachineHost {
   uint64_t earlyRetrace_ = ~uint64_t{0};     // the period of the last early frame
   std::optional<uint64_t> renderedChanges_;  // the machine's ScreenChanges when frame_ was rendered
   platform::Frame frame_;
-  uint8_t buttons_ = 0;
-  std::deque<uint8_t> buttonChanges_;  // not yet given to the machine
-  std::optional<uint64_t> buttonsChangedUs_;
+  ButtonQueue buttons_;
   std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put
   bool closeRequested_ = false;
   bool quitSent_ = false;

@@ -61,42 +61,27 @@ constexpr auto kNamedKeys = std::to_array<NamedKey>({
     {SDL_SCANCODE_PAGEDOWN, "pgdn"},
     {SDL_SCANCODE_INSERT, "insert"},
     {SDL_SCANCODE_DELETE, "delete"},
+    {SDL_SCANCODE_KP_7, "kp7"},
+    {SDL_SCANCODE_KP_8, "kp8"},
+    {SDL_SCANCODE_KP_9, "kp9"},
+    {SDL_SCANCODE_KP_4, "kp4"},
+    {SDL_SCANCODE_KP_5, "kp5"},
+    {SDL_SCANCODE_KP_6, "kp6"},
+    {SDL_SCANCODE_KP_1, "kp1"},
+    {SDL_SCANCODE_KP_2, "kp2"},
+    {SDL_SCANCODE_KP_3, "kp3"},
+    {SDL_SCANCODE_KP_0, "kp0"},
+    {SDL_SCANCODE_KP_PERIOD, "kpperiod"},
+    {SDL_SCANCODE_KP_MINUS, "kpminus"},
+    {SDL_SCANCODE_KP_PLUS, "kpplus"},
+    {SDL_SCANCODE_KP_MULTIPLY, "kpmultiply"},
+    {SDL_SCANCODE_KP_DIVIDE, "kpdivide"},
 });
 
-// The keypad: its digits under Num Lock (or with Shift without it), the
-// cursor keys printed beneath them otherwise; its operators always.
-struct KeypadKey {
-  SDL_Scancode scancode;
-  uint8_t scanCode;
-  char character;
-  std::string_view cursorKey;  // empty: none
-};
-
-constexpr auto kKeypadDigits = std::to_array<KeypadKey>({
-    {SDL_SCANCODE_KP_7, 0x47, '7', "home"},
-    {SDL_SCANCODE_KP_8, 0x48, '8', "up"},
-    {SDL_SCANCODE_KP_9, 0x49, '9', "pgup"},
-    {SDL_SCANCODE_KP_4, 0x4B, '4', "left"},
-    {SDL_SCANCODE_KP_5, 0x4C, '5', ""},
-    {SDL_SCANCODE_KP_6, 0x4D, '6', "right"},
-    {SDL_SCANCODE_KP_1, 0x4F, '1', "end"},
-    {SDL_SCANCODE_KP_2, 0x50, '2', "down"},
-    {SDL_SCANCODE_KP_3, 0x51, '3', "pgdn"},
-    {SDL_SCANCODE_KP_0, 0x52, '0', "insert"},
-    {SDL_SCANCODE_KP_PERIOD, 0x53, '.', "delete"},
-});
-
-constexpr auto kKeypadOperators = std::to_array<KeypadKey>({
-    {SDL_SCANCODE_KP_MINUS, 0x4A, '-', ""},
-    {SDL_SCANCODE_KP_PLUS, 0x4E, '+', ""},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x37, '*', ""},
-    {SDL_SCANCODE_KP_DIVIDE, 0x35, '/', ""},
-});
-
-const KeyCap* LetterKey(SDL_Scancode scancode) {
-  if (scancode < SDL_SCANCODE_A || scancode > SDL_SCANCODE_Z) return nullptr;
-  const char name[2] = {static_cast<char>('a' + (scancode - SDL_SCANCODE_A)), 0};
-  return KeyCapNamed(name);
+std::string_view LetterName(SDL_Scancode scancode) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+  if (scancode < SDL_SCANCODE_A || scancode > SDL_SCANCODE_Z) return {};
+  return kLetters.substr(static_cast<size_t>(scancode - SDL_SCANCODE_A), 1);
 }
 
 }  // namespace
@@ -106,24 +91,12 @@ std::optional<Keystroke> KeystrokeForSdl(SDL_Scancode scancode, Uint16 modifiers
                        .ctrl = (modifiers & KMOD_CTRL) != 0,
                        .alt = (modifiers & KMOD_ALT) != 0,
                        .capsLock = (modifiers & KMOD_CAPS) != 0};
-  for (const auto& key : kKeypadOperators) {
-    if (key.scancode == scancode) return Keystroke{key.scanCode, static_cast<uint8_t>(key.character)};
-  }
-  for (const auto& key : kKeypadDigits) {
-    if (key.scancode != scancode) continue;
-    if (((modifiers & KMOD_NUM) != 0) != held.shift) {
-      return Keystroke{key.scanCode, static_cast<uint8_t>(key.character)};
-    }
-    const KeyCap* cursor = KeyCapNamed(key.cursorKey);
-    if (cursor == nullptr) return std::nullopt;
-    return Strike(*cursor, {});
-  }
-  const KeyCap* cap = LetterKey(scancode);
+  std::string_view name = LetterName(scancode);
   for (const auto& key : kNamedKeys) {
-    if (cap == nullptr && key.scancode == scancode) cap = KeyCapNamed(key.name);
+    if (name.empty() && key.scancode == scancode) name = key.name;
   }
-  if (cap == nullptr) return std::nullopt;
-  return Strike(*cap, held);
+  if (name.empty()) return std::nullopt;
+  return KeystrokeForPhysicalKey(name, held, (modifiers & KMOD_NUM) != 0);
 }
 
 }  // namespace vk::host

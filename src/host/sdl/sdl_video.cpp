@@ -20,10 +20,6 @@ constexpr int kWindowFrameAllowance = 64;
   throw HostError(std::string(what) + ": " + SDL_GetError());
 }
 
-bool SameFrame(const platform::Frame& a, const platform::Frame& b) {
-  return a.width == b.width && a.height == b.height && a.palette == b.palette && a.pixels == b.pixels;
-}
-
 // Without a display SDL falls back on a driver that draws nowhere; a run
 // nobody can see is only right when it was asked for by name.
 bool ShowsAWindow() {
@@ -96,7 +92,7 @@ SdlVideo::~SdlVideo() {
 }
 
 bool SdlVideo::Show(const platform::Frame& frame) {
-  if (!stale_ && SameFrame(frame, shown_)) return false;
+  if (!stale_ && frame == shown_) return false;
   stale_ = false;
   shown_ = frame;
   SDL_RenderClear(renderer_);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the magazine's web site, a folder any static file server serves:
+#   scripts/build-web.sh [DIR]      (default build-web/site)
+# index.html with its script, style, sound worklet and icon, the program as
+# vk04.js and vk04.wasm, and the demo issue's "VK#04.EXE". Installs what is
+# missing first (scripts/install-deps.sh web); the build trees are
+# build-web/native (the tools the web build runs, and the issue) and
+# build-web/wasm (emcc), or under $VK_WEB_BUILD_DIR.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+site="${1:-$root/build-web/site}"
+work="${VK_WEB_BUILD_DIR:-$root/build-web}"
+
+bash "$root/scripts/install-deps.sh" web
+native="$work/native"
+cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
+  -DVK_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$native" --target fontgen vk_issue_folder >/dev/null
+
+libxmp_version=$(dpkg-query -W -f='${Version}' libxmp-dev)
+# emcc's optimizer finds its acorn only there with Debian's Node.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_WERROR="${VK_WERROR:-OFF}" \
+  -DVK_LIBXMP_SOURCE="${VK_WEB_DEPS_DIR:-$root/build-web/deps}/libxmp-$libxmp_version" \
+  -DVK_NATIVE_BUILD="$native" \
+  -DVK_WEB_ISSUE_SOURCE="$native/issue/vk_demo_issue.issue/issue_data.cpp" >/dev/null
+cmake --build "$work/wasm" --target vk04_web >/dev/null
+
+mkdir -p "$site"
+page="$root/src/host/web/page"
+cp "$page/index.html" "$page/page.js" "$page/page.css" "$page/sound.js" "$site/"
+cp "$root/packaging/vk04.svg" "$site/icon.svg"
+cp "$work/wasm/src/host/web/vk04.js" "$work/wasm/src/host/web/vk04.wasm" "$site/"
+cp "$native/issue/VK04/VK#04.EXE" "$site/"
+echo "the site is in $site"

@@ -1,0 +1,384 @@
+'use strict';
+// The page around the magazine: it loads the program and the issue, keeps
+// the program's DOS folder in the browser's storage (IndexedDB), shows the
+// screen, plays the sound, and shows how the program ended. The program
+// reaches it as Module.page; tests and the benchmark read window.vkPage.
+(() => {
+  const DOS = '/dos';
+  const ISSUE = 'VK#04.EXE';
+  // Set while the issue in storage is one the user opened, not the site's.
+  const OWN_ISSUE_KEY = 'vk04.own-issue';
+  const LOGICAL_WIDTH = 640;
+  const LOGICAL_HEIGHT = 480;
+  const el = (id) => document.getElementById(id);
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
+      !window.AudioContext || !window.AudioWorkletNode) {
+    document.body.innerHTML = '<p class="unsupported">This browser cannot run the magazine: it needs ' +
+      'WebAssembly and the Web Audio API. A current Firefox, Chrome, Edge or Safari has both.</p>';
+    return;
+  }
+
+  const canvas = el('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  function notice(text) {
+    const box = el('notice');
+    box.textContent = text;
+    box.hidden = !text;
+  }
+
+  // --- The screen: whole-number scaling at 4:3, the largest that fits.
+  function layout() {
+    const stage = el('stage');
+    const fit = Math.min(stage.clientWidth / LOGICAL_WIDTH, stage.clientHeight / LOGICAL_HEIGHT);
+    // Below 1 nothing whole fits: then as large as fits.
+    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    canvas.style.width = `${LOGICAL_WIDTH * scale}px`;
+    canvas.style.height = `${LOGICAL_HEIGHT * scale}px`;
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      el('stage').requestFullscreen().catch(() => notice('The browser refused full screen.'));
+    }
+  }
+  el('fullscreen').addEventListener('click', (event) => {
+    toggleFullscreen();
+    event.currentTarget.blur(); // keys go to the magazine, not to the button
+  });
+
+  const frameTimes = [];
+  const inputTimes = [];
+  let imageData = null;
+  function showFrame(rgba, width, height) {
+    if (canvas.width !== width || canvas.height !== height || !imageData) {
+      canvas.width = width;
+      canvas.height = height;
+      imageData = context.createImageData(width, height);
+    }
+    imageData.data.set(rgba);
+    context.putImageData(imageData, 0, 0);
+    frameTimes.push(performance.now());
+  }
+  for (const type of ['keydown', 'mousedown']) {
+    window.addEventListener(type, () => inputTimes.push(performance.now()), { capture: true });
+  }
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // --- The sound: an AudioWorklet at the player's rate, behind an analyser
+  // that tells whether anything is heard.
+  const audio = {
+    context: null,
+    node: null,
+    analyser: null,
+    channels: 2,
+    generation: 0,
+    sent: 0,
+    played: 0,
+    glitches: 0,
+    isOpen: false,
+
+    open(rateHz, channels) {
+      this.channels = channels;
+      this.isOpen = true;
+      this.sent = 0;
+      this.played = 0;
+      ++this.generation;
+      if (this.context && this.context.sampleRate === rateHz) {
+        this.announce();
+        return;
+      }
+      if (this.context) this.context.close();
+      this.node = null;
+      const made = new AudioContext({ sampleRate: rateHz });
+      this.context = made;
+      this.analyser = made.createAnalyser();
+      this.analyser.fftSize = 2048;
+      this.analyser.connect(made.destination);
+      made.audioWorklet.addModule('sound.js').then(() => {
+        if (this.context !== made) return;
+        this.node = new AudioWorkletNode(made, 'magazine-sound', { outputChannelCount: [2] });
+        this.node.port.onmessage = ({ data }) => {
+          this.glitches = data.glitches;
+          if (data.generation === this.generation) this.played = data.played;
+        };
+        this.node.connect(this.analyser);
+        this.announce();
+      }, () => notice('The browser gave the magazine no sound.'));
+    },
+    announce() {
+      this.node?.port.postMessage({ open: this.isOpen, channels: this.channels, generation: this.generation });
+    },
+    close() {
+      this.isOpen = false;
+      ++this.generation;
+      this.announce();
+    },
+    // Frames given but not yet played; -1 while nothing plays them.
+    queuedFrames() {
+      if (!this.node || this.context.state !== 'running') return -1;
+      return Math.max(0, this.sent - this.played);
+    },
+    push(samples) {
+      const floats = new Float32Array(samples.length);
+      for (let i = 0; i < samples.length; ++i) floats[i] = samples[i] / 32768;
+      this.node.port.postMessage(floats, [floats.buffer]);
+      this.sent += samples.length / this.channels;
+    },
+    // Browsers start sound only after a click or a key.
+    resume() {
+      if (this.context && this.context.state === 'suspended') this.context.resume();
+    },
+    // The loudest sample the analyser holds now, 0 to 1.
+    level() {
+      if (!this.analyser) return 0;
+      const samples = new Float32Array(this.analyser.fftSize);
+      this.analyser.getFloatTimeDomainData(samples);
+      return samples.reduce((loudest, s) => Math.max(loudest, Math.abs(s)), 0);
+    },
+  };
+  for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => audio.resume(), true);
+
+  // --- The DOS folder in IndexedDB. Every file the program closes or moves
+  // there is stored soon after; the site's issue is written only when it
+  // changed, so it is stored once.
+  let FS = null;
+  let storing = null;
+  let storeAgain = false;
+  let forgetting = false;
+  let storageRefused = false;
+
+  function sync(populate) {
+    return new Promise((resolve, reject) => FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+  }
+  function store() {
+    if (forgetting || storageRefused) return Promise.resolve();
+    if (storing) {
+      storeAgain = true;
+      return storing;
+    }
+    storing = sync(false).then(listFiles, (error) => {
+      notice(`The browser's storage did not keep the files: ${error}`);
+    }).finally(() => {
+      storing = null;
+      if (storeAgain) {
+        storeAgain = false;
+        store();
+      }
+    });
+    return storing;
+  }
+  let storeTimer = 0;
+  function storeSoon(path) {
+    if (!path.startsWith(`${DOS}/`)) return;
+    clearTimeout(storeTimer);
+    storeTimer = setTimeout(store, 100);
+  }
+
+  // The program's file calls end in these; what they change is stored.
+  function watchWrites() {
+    const { close, rename, unlink } = FS;
+    FS.close = (stream) => {
+      const written = stream.path && (stream.flags & 3) !== 0; // opened for writing
+      close(stream);
+      if (written) storeSoon(stream.path);
+    };
+    FS.rename = (from, to) => {
+      rename(from, to);
+      storeSoon(FS.lookupPath(to).path);
+    };
+    FS.unlink = (path) => {
+      unlink(path);
+      storeSoon(`${DOS}/`);
+    };
+  }
+
+  function fileNames() {
+    return FS.readdir(DOS).filter((name) => name !== '.' && name !== '..' && name !== ISSUE &&
+      FS.isFile(FS.stat(`${DOS}/${name}`).mode));
+  }
+  let fileUrls = [];
+  function listFiles() {
+    for (const url of fileUrls) URL.revokeObjectURL(url);
+    fileUrls = [];
+    const list = el('file-list');
+    list.textContent = '';
+    const names = fileNames();
+    for (const name of names) {
+      const url = URL.createObjectURL(new Blob([FS.readFile(`${DOS}/${name}`)]));
+      fileUrls.push(url);
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.textContent = name;
+      const item = document.createElement('li');
+      item.append(link);
+      list.append(item);
+    }
+    el('file-count').textContent = String(names.length);
+  }
+
+  function forget() {
+    forgetting = true;
+    localStorage.removeItem(OWN_ISSUE_KEY);
+    const request = indexedDB.deleteDatabase(DOS);
+    request.onsuccess = request.onerror = request.onblocked = () => location.reload();
+  }
+  el('forget').addEventListener('click', forget);
+
+  // --- Another issue from disk: by the picker or dropped on the page.
+  function openIssue(file) {
+    file.arrayBuffer().then((buffer) => {
+      const bytes = new Uint8Array(buffer);
+      const problem = page.issueProblem(bytes);
+      if (problem) {
+        notice(`"${file.name}" is not an issue of the magazine: ${problem}. The current issue stays.`);
+        return;
+      }
+      FS.writeFile(`${DOS}/${ISSUE}`, bytes);
+      localStorage.setItem(OWN_ISSUE_KEY, file.name);
+      store().then(() => location.reload());
+    }, () => notice(`"${file.name}" could not be read.`));
+  }
+  el('picker').addEventListener('change', (event) => {
+    const [file] = event.target.files;
+    if (file && FS) openIssue(file);
+    event.target.value = '';
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    const [file] = event.dataTransfer.files;
+    if (file && FS) openIssue(file);
+  });
+
+  // --- The end: the last screen dimmed, the message, a way to start again.
+  function exited(code, messages) {
+    page.exitCode = code;
+    page.state = 'ended';
+    canvas.classList.add('ended');
+    el('ended-text').textContent = code === 0 ? 'The magazine has ended.' : `The magazine stopped (exit code ${code}).`;
+    el('ended-message').textContent = code === 0 ? '' : messages.replace(/\r/g, '').trim();
+    el('ended').hidden = false;
+    el('restart').focus();
+    store();
+  }
+  el('restart').addEventListener('click', () => location.reload());
+
+  // --- Loading, with one progress bar for the program and the issue.
+  const loads = [];
+  function fetchWithProgress(url) {
+    const load = { done: 0, total: 0 };
+    loads.push(load);
+    return fetch(url).then((response) => {
+      if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+      load.total = Number(response.headers.get('Content-Length')) || 0;
+      const reader = response.body.getReader();
+      const parts = [];
+      const pump = () => reader.read().then(({ done, value }) => {
+        if (done) return new Blob(parts).arrayBuffer();
+        parts.push(value);
+        load.done += value.length;
+        const total = loads.reduce((sum, l) => sum + Math.max(l.total, l.done), 0);
+        el('progress').value = total ? loads.reduce((sum, l) => sum + l.done, 0) / total : 0;
+        return pump();
+      });
+      return pump();
+    });
+  }
+
+  const ownIssue = localStorage.getItem(OWN_ISSUE_KEY);
+  const program = fetchWithProgress('vk04.wasm');
+  const siteIssue = ownIssue ? Promise.resolve(null) : fetchWithProgress(encodeURIComponent(ISSUE));
+
+  function prepareFolder(issue) {
+    FS.mkdir(DOS);
+    FS.mount(FS.filesystems.IDBFS, {}, DOS);
+    return sync(true).catch(() => {
+      storageRefused = true;
+    }).then(() => {
+      const path = `${DOS}/${ISSUE}`;
+      if (issue) {
+        const bytes = new Uint8Array(issue);
+        const stored = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+        if (!stored || stored.length !== bytes.length || stored.some((b, i) => b !== bytes[i])) {
+          FS.writeFile(path, bytes);
+        }
+      } else if (!FS.analyzePath(path).exists) {
+        localStorage.removeItem(OWN_ISSUE_KEY);
+        throw new Error('the issue opened before is no longer stored; reload to read the site\'s');
+      }
+      // Without storage the program cannot write: its own failure path
+      // says which file, on the page.
+      if (storageRefused) FS.chmod(DOS, 0o555);
+      FS.chdir(DOS);
+      watchWrites();
+      listFiles();
+      if (ownIssue) el('open').title = `Reading "${ownIssue}"; Forget files goes back to the site's issue`;
+    });
+  }
+
+  function failToLoad(error) {
+    el('loading-text').textContent = `The magazine could not be loaded: ${error.message || error}`;
+    el('progress').hidden = true;
+    page.state = 'failed';
+  }
+
+  const page = {
+    state: 'loading',
+    exitCode: null,
+    frameTimes,
+    inputTimes,
+    audio,
+    showFrame,
+    toggleFullscreen,
+    exited,
+    // Why `bytes` are no issue, or '' for an issue.
+    issueProblem(bytes) {
+      if (bytes.length < 1024) return 'it is too short';
+      return '';
+    },
+    fileNames: () => fileNames(),
+    readFile: (name) => FS.readFile(`${DOS}/${name}`),
+    store: () => store(),
+  };
+  window.vkPage = page;
+
+  window.Module = {
+    page,
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    instantiateWasm(imports, receive) {
+      program.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance), failToLoad);
+      return {};
+    },
+    onRuntimeInitialized() {
+      FS = window.Module.FS;
+      siteIssue.then(prepareFolder).then(() => {
+        el('loading').hidden = true;
+        layout();
+        page.state = 'running';
+        window.Module.callMain([]);
+      }).catch(failToLoad);
+    },
+    onAbort: (what) => failToLoad(new Error(`the program stopped: ${what}`)),
+  };
+  Promise.all([program, siteIssue]).catch(failToLoad);
+  layout();
+  const script = document.createElement('script');
+  script.src = 'vk04.js';
+  script.onerror = () => failToLoad(new Error('vk04.js is missing'));
+  document.body.append(script);
+})();

@@ -1,0 +1,57 @@
+// The magazine's sound on the audio thread: chunks of interleaved samples
+// from the page, played in order. Running dry while the player is open,
+// once its sound has begun, is a glitch: counted, and reported with the
+// frames played since the player opened (`generation` tells opens apart).
+class MagazineSound extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.chunks = [];
+    this.offset = 0; // frames of chunks[0] already played
+    this.channels = 2;
+    this.open = false;
+    this.generation = 0;
+    this.played = 0;
+    this.glitches = 0;
+    this.blocks = 0;
+    this.port.onmessage = ({ data }) => {
+      if (data.generation !== undefined) {
+        ({ open: this.open, channels: this.channels, generation: this.generation } = data);
+        this.chunks = [];
+        this.offset = 0;
+        this.played = 0;
+      } else if (this.open) {
+        this.chunks.push(data);
+      }
+    };
+  }
+
+  process(inputs, outputs) {
+    const [left, right] = outputs[0];
+    let frame = 0;
+    while (frame < left.length && this.chunks.length) {
+      const chunk = this.chunks[0];
+      const frames = chunk.length / this.channels;
+      for (; frame < left.length && this.offset < frames; ++frame, ++this.offset) {
+        const at = this.offset * this.channels;
+        left[frame] = chunk[at];
+        right[frame] = chunk[at + this.channels - 1];
+      }
+      if (this.offset === frames) {
+        this.chunks.shift();
+        this.offset = 0;
+      }
+    }
+    if (frame < left.length) {
+      left.fill(0, frame);
+      right.fill(0, frame);
+      if (this.open && this.played > 0) this.glitches++;
+    }
+    this.played += frame;
+    if (++this.blocks % 8 === 0) {
+      this.port.postMessage({ generation: this.generation, played: this.played, glitches: this.glitches });
+    }
+    return true;
+  }
+}
+
+registerProcessor('magazine-sound', MagazineSound);

@@ -1,0 +1,32 @@
+#pragma once
+// The page's sound: the player's samples, rendered on the machine's thread
+// whenever it idles, kept kQueueUs ahead of what the page's audio graph
+// plays (an AudioWorklet at the player's own rate). The browser lets the
+// graph run only after the first click or key; until then nothing is
+// rendered, so the music starts where it began.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace vk::host {
+
+// Enough for a frame of heavy drawing between two idles, short enough that
+// the music menu's changes are heard at once.
+inline constexpr uint64_t kQueueUs = 150'000;
+
+class WebAudio {
+ public:
+  void Open(const platform::AudioFormat& format, platform::AudioSource& source);
+  void Close();
+  // Tops the page's queue up.
+  void Feed();
+
+ private:
+  platform::AudioSource* source_ = nullptr;
+  platform::AudioFormat format_{};
+  std::vector<int16_t> buffer_;
+};
+
+}  // namespace vk::host

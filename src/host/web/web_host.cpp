@@ -1,0 +1,150 @@
+#include "host/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/common/retrace.h"
+#include "host/web/web_keys.h"
+
+// clang-format off
+EM_JS(void, vk_web_toggle_fullscreen, (), {
+  Module.page.toggleFullscreen();
+});
+// clang-format on
+
+namespace vk::host {
+namespace {
+
+constexpr const char* kCanvas = "#screen";
+constexpr int kLogicalWidth = 640;
+constexpr int kLogicalHeight = 480;
+
+uint8_t ButtonBit(unsigned short domButton) {
+  if (domButton == 0) return 1;
+  if (domButton == 2) return 2;
+  return 0;
+}
+
+bool StaysTheBrowsers(std::string_view code) {
+  return code == "F5" || code == "F11" || code == "F12";
+}
+
+}  // namespace
+
+WebHost::WebHost() : startMs_(emscripten_get_now()) {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::OnKey);
+  emscripten_set_mousemove_callback(kCanvas, this, true, &WebHost::OnMouse);
+  emscripten_set_mousedown_callback(kCanvas, this, true, &WebHost::OnMouse);
+  // A button let go off the picture is let go all the same.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebHost::OnMouse);
+}
+
+WebHost::~WebHost() {
+  audio_.Close();
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, true, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, true, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+}
+
+uint64_t WebHost::NowUs() {
+  return static_cast<uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
+}
+
+void WebHost::Idle(uint64_t untilUs) {
+  uint64_t nowUs = NowUs();
+  if (untilUs <= nowUs) {
+    if (nowUs - lastPollUs_ < kWebPollSleepUs) Sleep(kWebPollSleepUs);
+    Wake();
+    lastPollUs_ = NowUs();
+  } else {
+    for (; nowUs < untilUs; nowUs = NowUs()) {
+      const uint64_t wakeUs = std::min(untilUs, NextRetraceUs(nowUs, machine_->RefreshHz()));
+      Sleep(wakeUs - std::min(wakeUs, nowUs));
+      Wake();
+    }
+  }
+  if (const auto buttons = buttons_.Due(NowUs())) machine_->SetMouseButtons(*buttons);
+}
+
+void WebHost::Sleep(uint64_t us) {
+  // Whole milliseconds, rounded up: the browser's timers have no finer grain.
+  emscripten_sleep(static_cast<unsigned>((us + 999) / 1000));
+}
+
+void WebHost::Wake() {
+  audio_.Feed();
+  const uint64_t retrace = RetraceIndex(NowUs(), machine_->RefreshHz());
+  if (retrace == shownRetrace_) return;
+  shownRetrace_ = retrace;
+  machine_->RenderFrame(frame_);
+  screen_.Show(frame_);
+}
+
+int WebHost::OnKey(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* self) {
+  return static_cast<WebHost*>(self)->HandleKey(*event) ? 1 : 0;
+}
+
+bool WebHost::HandleKey(const EmscriptenKeyboardEvent& event) {
+  const std::string_view code = event.code;
+  if (event.metaKey || event.ctrlKey || StaysTheBrowsers(code)) return false;
+  if (event.altKey && (code == "Enter" || code == "NumpadEnter")) {
+    if (!event.repeat) vk_web_toggle_fullscreen();
+    return true;
+  }
+  const auto stroke = KeystrokeForDom(
+      {.code = code, .key = event.key, .shift = event.shiftKey != 0, .ctrl = false, .alt = event.altKey != 0});
+  if (!stroke || machine_ == nullptr) return false;
+  machine_->PressKey(stroke->scanCode, stroke->ascii);
+  return true;
+}
+
+int WebHost::OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self) {
+  auto& host = *static_cast<WebHost*>(self);
+  if (host.machine_ == nullptr) return 0;
+  if (eventType == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (const uint8_t bit = ButtonBit(event->button)) host.buttons_.Release(bit);
+    return 0;
+  }
+  host.HandleMotion(event->targetX, event->targetY);
+  if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    if (const uint8_t bit = ButtonBit(event->button)) host.buttons_.Press(bit);
+  }
+  return 1;
+}
+
+void WebHost::HandleMotion(long cssX, long cssY) {
+  double cssWidth = 0;
+  double cssHeight = 0;
+  if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS ||
+      cssWidth <= 0 || cssHeight <= 0) {
+    return;
+  }
+  // The same pixel as the window host's: every mode fills the 640 x 480 area.
+  const int x = std::clamp(static_cast<int>(static_cast<double>(cssX) * kLogicalWidth / cssWidth), 0,
+                           kLogicalWidth - 1);
+  const int y = std::clamp(static_cast<int>(static_cast<double>(cssY) * kLogicalHeight / cssHeight), 0,
+                           kLogicalHeight - 1);
+  if (pointer_ && pointer_->x == x && pointer_->y == y) return;
+  pointer_ = Point{x, y};
+  machine_->MoveMouse(x, y);
+}
+
+void WebHost::WarpPointer(int x, int y) {
+  // A page cannot move the user's pointer; the machine's is there now, so
+  // the next motion to the same pixel is no move.
+  pointer_ = Point{x, y};
+}
+
+void WebHost::OpenAudio(const platform::AudioFormat& format, platform::AudioSource& source) {
+  audio_.Open(format, source);
+}
+
+void WebHost::CloseAudio() {
+  audio_.Close();
+}
+
+}  // namespace vk::host

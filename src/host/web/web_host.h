@@ -1,0 +1,70 @@
+#pragma once
+// The page's host: the canvas, the browser's keyboard and mouse, WebAudio
+// and the page's clock.
+//
+// The program's loops block as they do on every host; the browser gets the
+// thread back inside Idle, which sleeps through emscripten_sleep (ASYNCIFY
+// unwinds the machine's stack into the heap and resumes it from a timer).
+// Input events arrive while it sleeps; each wake shows a frame when a
+// retrace has begun since the last one and tops the sound queue up. A plain
+// poll sleeps kWebPollSleepUs when the one before was less than that ago,
+// so the polling loops leave the page idle. Keys and buttons reach the
+// machine as the window host gives them; the browser keeps F5, F11, F12
+// and whatever is typed with Ctrl or the OS key. Alt+Enter toggles full
+// screen.
+
+#include <optional>
+
+#include "host/common/button_queue.h"
+#include "host/common/machine_host.h"
+#include "host/web/web_audio.h"
+#include "host/web/web_screen.h"
+
+struct EmscriptenKeyboardEvent;
+struct EmscriptenMouseEvent;
+
+namespace vk::host {
+
+// The browser's timers wake no sooner than 4 ms once they follow each other.
+inline constexpr uint64_t kWebPollSleepUs = 4000;
+
+class WebHost final : public MachineHost {
+ public:
+  WebHost();
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  void Attach(platform::MachineIo& machine) override { machine_ = &machine; }
+  void Finish() override {}
+
+  uint64_t NowUs() override;
+  void Idle(uint64_t untilUs) override;
+  void WarpPointer(int x, int y) override;
+  void OpenAudio(const platform::AudioFormat& format, platform::AudioSource& source) override;
+  void CloseAudio() override;
+
+ private:
+  static int OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
+  static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
+  void Sleep(uint64_t us);
+  void Wake();
+  bool HandleKey(const EmscriptenKeyboardEvent& event);
+  void HandleMotion(long cssX, long cssY);
+
+  platform::MachineIo* machine_ = nullptr;
+  WebScreen screen_;
+  WebAudio audio_;
+  ButtonQueue buttons_;
+  platform::Frame frame_;
+  double startMs_ = 0;
+  uint64_t lastPollUs_ = 0;
+  uint64_t shownRetrace_ = ~uint64_t{0};
+  struct Point {
+    int x;
+    int y;
+  };
+  std::optional<Point> pointer_;  // where the machine's pointer was last put
+};
+
+}  // namespace vk::host
