@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/sdl/sdl_keys.h"
+#include "host/web/web_keys.h"
 
 namespace vk::host {
 namespace {
@@ -82,6 +83,47 @@ TEST(SdlKeys, PhysicalKeysMapToTheBios) {
   EXPECT_FALSE(KeystrokeForSdl(SDL_SCANCODE_LGUI, KMOD_NONE).has_value());
   EXPECT_FALSE(KeystrokeForSdl(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT).has_value());
   EXPECT_FALSE(KeystrokeForSdl(SDL_SCANCODE_KP_5, KMOD_NONE).has_value());
+}
+
+// The page's keys give what the window's same physical keys give; the DOM
+// tells Caps Lock and Num Lock only through the key's value.
+struct DomCase {
+  DomKey key;
+  Keystroke expected;
+};
+
+TEST(DomKeys, PhysicalKeysMapToTheBios) {
+  const DomCase cases[] = {
+      {{.code = "KeyA", .key = "a"}, {0x1E, 'a'}},
+      {{.code = "KeyA", .key = "A", .shift = true}, {0x1E, 'A'}},
+      {{.code = "KeyZ", .key = "Z"}, {0x2C, 'Z'}},  // Caps Lock
+      {{.code = "KeyZ", .key = "z", .shift = true}, {0x2C, 'z'}},  // Caps Lock and Shift
+      {{.code = "KeyI", .key = "i"}, {0x17, 'i'}},
+      {{.code = "Enter", .key = "Enter"}, {0x1C, 0x0D}},
+      {{.code = "NumpadEnter", .key = "Enter"}, {0x1C, 0x0D}},
+      {{.code = "Escape", .key = "Escape"}, {0x01, 0x1B}},
+      {{.code = "ArrowUp", .key = "ArrowUp"}, {0x48, 0}},
+      {{.code = "ArrowLeft", .key = "ArrowLeft"}, {0x4B, 0}},
+      {{.code = "Space", .key = " "}, {0x39, ' '}},
+      {{.code = "Digit2", .key = "@", .shift = true}, {0x03, '@'}},
+      {{.code = "Digit6", .key = "6"}, {0x07, '6'}},
+      {{.code = "Numpad8", .key = "ArrowUp"}, {0x48, 0}},
+      {{.code = "Numpad8", .key = "8"}, {0x48, '8'}},
+      {{.code = "Numpad8", .key = "ArrowUp", .shift = true}, {0x48, 0}},  // Num Lock and Shift
+      {{.code = "NumpadSubtract", .key = "-"}, {0x4A, '-'}},
+      {{.code = "KeyC", .key = "c", .alt = true}, {0x2E, 0}},
+      {{.code = "F1", .key = "F1"}, {0x3B, 0}},
+  };
+  for (const auto& c : cases) {
+    const auto stroke = KeystrokeForDom(c.key);
+    ASSERT_TRUE(stroke.has_value()) << c.key.code << ' ' << c.key.key;
+    EXPECT_EQ(*stroke, c.expected) << c.key.code << ' ' << c.key.key;
+  }
+  for (const DomKey none : {DomKey{.code = "MetaLeft", .key = "Meta"}, DomKey{.code = "ShiftLeft", .key = "Shift"},
+                            DomKey{.code = "Numpad5", .key = "Clear"}, DomKey{.code = "F12", .key = "F12"},
+                            DomKey{.code = "KeyAB", .key = "a"}, DomKey{.code = "", .key = ""}}) {
+    EXPECT_FALSE(KeystrokeForDom(none).has_value()) << none.code;
+  }
 }
 
 }  // namespace

@@ -50,13 +50,18 @@ WebHost::~WebHost() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
 }
 
-uint64_t WebHost::NowUs() {
+uint64_t WebHost::WallUs() const {
   return static_cast<uint64_t>((emscripten_get_now() - startMs_) * 1000.0);
+}
+
+uint64_t WebHost::NowUs() {
+  return WallUs() - lagUs_;
 }
 
 void WebHost::Idle(uint64_t untilUs) {
   uint64_t nowUs = NowUs();
   if (untilUs <= nowUs) {
+    lagUs_ = 0;
     if (nowUs - lastPollUs_ < kWebPollSleepUs) Sleep(kWebPollSleepUs);
     Wake();
     lastPollUs_ = NowUs();
@@ -64,6 +69,8 @@ void WebHost::Idle(uint64_t untilUs) {
     for (; nowUs < untilUs; nowUs = NowUs()) {
       const uint64_t wakeUs = std::min(untilUs, NextRetraceUs(nowUs, machine_->RefreshHz()));
       Sleep(wakeUs - std::min(wakeUs, nowUs));
+      // Woken late: the machine wakes when it asked to.
+      if (NowUs() > wakeUs) lagUs_ += NowUs() - wakeUs;
       Wake();
     }
   }

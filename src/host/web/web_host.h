@@ -6,7 +6,13 @@
 // thread back inside Idle, which sleeps through emscripten_sleep (ASYNCIFY
 // unwinds the machine's stack into the heap and resumes it from a timer).
 // Input events arrive while it sleeps; each wake shows a frame when a
-// retrace has begun since the last one and tops the sound queue up. A plain
+// retrace has begun since the last one and tops the sound queue up.
+//
+// The browser's timers wake a millisecond or more late, longer than the
+// retrace lasts, so a machine that waits for the retrace would miss it at
+// every wake. Its clock therefore stops at the time it asked to wake, and
+// lags the page's clock until the next plain poll, where nobody watches
+// the retrace and it catches up at once. A plain
 // poll sleeps kWebPollSleepUs when the one before was less than that ago,
 // so the polling loops leave the page idle. Keys and buttons reach the
 // machine as the window host gives them; the browser keeps F5, F11, F12
@@ -47,6 +53,7 @@ class WebHost final : public MachineHost {
  private:
   static int OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
   static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
+  [[nodiscard]] uint64_t WallUs() const;
   void Sleep(uint64_t us);
   void Wake();
   bool HandleKey(const EmscriptenKeyboardEvent& event);
@@ -58,6 +65,7 @@ class WebHost final : public MachineHost {
   ButtonQueue buttons_;
   platform::Frame frame_;
   double startMs_ = 0;
+  uint64_t lagUs_ = 0;  // how far the machine's clock is behind the page's
   uint64_t lastPollUs_ = 0;
   uint64_t shownRetrace_ = ~uint64_t{0};
   struct Point {

@@ -1,0 +1,193 @@
+// The page's half of web_whole_journey.sh: replays the headless script on
+// the page in Chromium, each snapshot becoming a wait for the canvas to
+// show it, then checks the stored files, the sound, a reload and another
+// issue opened from disk.
+//   node whole_journey.mjs SITE_DIR WORK_DIR FIXTURE_EXECUTABLE
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launch, serve } from './browser.mjs';
+
+const [site, work, fixture] = process.argv.slice(2);
+const headless = join(work, 'headless');
+const RETRACE_MS = 1000 / 60;
+const CHECK_TIMEOUT_MS = 15000;
+const KEYS = { esc: 'Escape', enter: 'Enter' };
+// After a screen shows, the program may still be busy before it reads the
+// mouse again (the music starting), and a click it does not read is lost,
+// in any host; a user would not click that fast.
+const SETTLE_MS = 400;
+// The loudest sample of a module, as the window's test wants it (1000 of 32768).
+const HEARD = 1000 / 32768;
+
+function fail(message) {
+  console.log(`FAIL: ${message}`);
+  process.exit(1);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const regions = new Map(readFileSync(join(headless, 'regions.txt'), 'utf8').trim().split('\n')
+  .map((line) => line.split(' ')).map(([name, ...rest]) => [name, rest]));
+const steps = readFileSync(join(headless, 'journey.vks'), 'utf8').split('\n').map((l) => l.trim()).filter(Boolean);
+
+const server = await serve(site);
+const browser = await launch();
+const page = browser.context.pages()[0] ?? await browser.context.newPage();
+const problems = [];
+page.on('pageerror', (error) => problems.push(error.message));
+
+// In the page: whether the canvas shows snapshot NAME in REGIONS (640 x 480
+// "WxH+X+Y"; "stretched" for the text screen, compared whole).
+async function installChecker() {
+  await page.evaluate(() => {
+    const snapshots = new Map();
+    window.vkTest = {
+      async load(name, base64) {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+          { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        snapshots.set(name, context.getImageData(0, 0, bitmap.width, bitmap.height));
+      },
+      shows(name, regionList) {
+        const want = snapshots.get(name);
+        const screen = document.getElementById('screen');
+        if (screen.width !== want.width || screen.height !== want.height) return false;
+        const got = screen.getContext('2d').getImageData(0, 0, want.width, want.height);
+        const boxes = regionList[0] === 'stretched' ? [`${want.width}x${want.height}+0+0`] : regionList;
+        for (const box of boxes) {
+          const [, w, h, x, y] = box.match(/(\d+)x(\d+)\+(\d+)\+(\d+)/).map(Number);
+          for (let row = y; row < y + h; ++row) {
+            for (let at = (row * want.width + x) * 4, end = at + w * 4; at < end; ++at) {
+              if (got.data[at] !== want.data[at]) return false;
+            }
+          }
+        }
+        return true;
+      },
+      peak: 0,
+      sample() {
+        this.peak = Math.max(this.peak, window.vkPage.audio.level());
+      },
+    };
+    setInterval(() => window.vkTest.sample(), 10);
+  });
+}
+
+const loaded = new Set(); // the snapshots the page has decoded since it loaded
+async function open() {
+  loaded.clear();
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.vkPage?.state !== 'loading', null, { timeout: 20000 });
+  const state = await page.evaluate(() => window.vkPage.state);
+  if (state !== 'running') fail(`the page did not start the magazine: ${await page.textContent('#loading-text')}`);
+  await installChecker();
+  return page.locator('#screen').boundingBox();
+}
+
+async function waitToShow(name, regionList = regions.get(name), folder = headless) {
+  if (!loaded.has(name)) {
+    const png = readFileSync(join(folder, `${name}.png`)).toString('base64');
+    await page.evaluate(([n, data]) => window.vkTest.load(n, data), [name, png]);
+    loaded.add(name);
+  }
+  const until = Date.now() + CHECK_TIMEOUT_MS;
+  while (!await page.evaluate(([n, r]) => window.vkTest.shows(n, r), [name, regionList])) {
+    if (Date.now() > until) {
+      // The canvas as it was, to set beside the snapshot.
+      const shown = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+      writeFileSync(join(work, `${name}-canvas.png`), Buffer.from(shown.split(',')[1], 'base64'));
+      fail(`the page never showed ${name} as the headless run did (${problems.join('; ')})`);
+    }
+    await sleep(50);
+  }
+}
+
+let box;
+const at = (x, y) => [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480];
+async function click(x, y, holdRetraces = 2) {
+  await page.mouse.move(...at(x, y));
+  await page.mouse.down();
+  await sleep(holdRetraces * RETRACE_MS);
+  await page.mouse.up();
+}
+
+async function level(ms) {
+  await page.evaluate(() => { window.vkTest.peak = 0; });
+  await sleep(ms);
+  return page.evaluate(() => window.vkTest.peak);
+}
+
+// --- The journey, from empty storage.
+box = await open();
+console.log('the page, screen by screen as headless:');
+for (let i = 0; i < steps.length; ++i) {
+  const [op, ...args] = steps[i].split(/\s+/);
+  if (op === '#') {
+    if (args[0] !== 'mark') continue;
+    const name = args[1];
+    if (name.startsWith('module')) {
+      const loudest = await level(500);
+      if (loudest < HEARD) fail(`silent while ${name} plays (loudest ${loudest})`);
+    } else if (name === 'off-from') {
+      await page.evaluate(() => { window.vkTest.peak = 0; });
+    } else if (name === 'off-to') {
+      const loudest = await page.evaluate(() => window.vkTest.peak);
+      if (loudest !== 0) fail(`not silent while the music is off (loudest ${loudest})`);
+    }
+  } else if (op === 'move') {
+    await page.mouse.move(...at(Number(args[0]), Number(args[1])));
+  } else if (op === 'down' || op === 'up') {
+    await page.mouse[op]({ button: args[0] });
+  } else if (op === 'key') {
+    await page.keyboard.press(KEYS[args[0]] ?? args[0]);
+  } else if (op === 'wait') {
+    // A check waits for its screen instead.
+    if (!steps[i + 1]?.startsWith('snapshot ')) await sleep(Number(args[0]) * RETRACE_MS);
+  } else if (op === 'snapshot') {
+    await waitToShow(args[0]);
+    await sleep(SETTLE_MS);
+    console.log(`  ${args[0]}`);
+  }
+}
+await page.waitForFunction(() => window.vkPage.state === 'ended', null, { timeout: CHECK_TIMEOUT_MS })
+  .catch(() => fail('still running after the exit button'));
+const code = await page.evaluate(() => window.vkPage.exitCode);
+if (code !== 0) fail(`exit code ${code} after the exit button`);
+if (!await page.isVisible('#restart')) fail('no way to start again after the exit');
+console.log('the exit button: closing picture dimmed, exit code 0, a button to start again');
+console.log('sound heard while each module plays, silent while the music is off');
+await page.evaluate(() => window.vkPage.store());
+
+// --- A reload: the files come back from storage; straight to the splash.
+const files = ['VELKOR#4.CFG', 'VELKORM1.MOD', 'VELKORM2.MOD', 'VKTEXT#4.052', 'VKGFX104.PCX'];
+box = await open();
+for (const name of files) {
+  const stored = await page.evaluate((n) => Array.from(window.vkPage.readFile(n)), name).catch(() => null);
+  if (!stored) fail(`the browser's storage kept no ${name}`);
+  if (!Buffer.from(stored).equals(readFileSync(join(headless, name)))) fail(`${name} differs from the headless run's`);
+}
+const listed = await page.$$eval('#file-list a', (links) => links.map((link) => link.download));
+for (const name of files) if (!listed.includes(name)) fail(`the saved files do not list ${name}`);
+console.log('settings, modules, VKTEXT#4.052 and VKGFX104.PCX stored as headless wrote them, and listed');
+await waitToShow('splash');
+await click(320, 240, 30);
+await waitToShow('title');
+await click(320, 240);
+await waitToShow('page1');
+console.log('a reload: straight to the splash picture, the title and the menu');
+
+// --- Another issue from disk: a file that is none first, then the fixture.
+writeFileSync(join(work, 'not-an-issue.exe'), 'MZ this is no issue');
+await page.setInputFiles('#picker', join(work, 'not-an-issue.exe'));
+await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 })
+  .catch(() => fail('no message for a file that is not an issue'));
+const kept = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
+if (kept !== readFileSync(join(site, 'VK#04.EXE')).length) fail('a file that is not an issue replaced the issue');
+console.log(`a file that is not an issue: "${await page.textContent('#notice')}"`);
+
+if (problems.length) fail(`the page reported errors: ${problems.join('; ')}`);
+await browser.close();
+await server.close();
+console.log('the page: every check passed');
