@@ -5,17 +5,20 @@
 # vk04.js and vk04.wasm, and the demo issue's "VK#04.EXE". Installs what is
 # missing first (scripts/install-deps.sh web); the build trees are
 # build-web/native (the tools the web build runs, and the issue) and
-# build-web/wasm (emcc), or under $VK_WEB_BUILD_DIR.
+# build-web/wasm (emcc), or under $VK_WEB_BUILD_DIR. $VK_WEB_NATIVE_BUILD
+# names a native tree that has them built already, to take as it is.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 site="${1:-$root/build-web/site}"
 work="${VK_WEB_BUILD_DIR:-$root/build-web}"
 
 bash "$root/scripts/install-deps.sh" web
-native="$work/native"
-cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
-  -DVK_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$native" --target fontgen vk_issue_folder >/dev/null
+native="${VK_WEB_NATIVE_BUILD:-$work/native}"
+if [[ -z ${VK_WEB_NATIVE_BUILD:-} ]]; then
+  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
+    -DVK_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$native" --target fontgen vk_issue_folder >/dev/null
+fi
 
 libxmp_version=$(dpkg-query -W -f='${Version}' libxmp-dev)
 # emcc's optimizer finds its acorn only there with Debian's Node.

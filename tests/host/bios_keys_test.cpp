@@ -96,7 +96,7 @@ TEST(DomKeys, PhysicalKeysMapToTheBios) {
   const DomCase cases[] = {
       {{.code = "KeyA", .key = "a"}, {0x1E, 'a'}},
       {{.code = "KeyA", .key = "A", .shift = true}, {0x1E, 'A'}},
-      {{.code = "KeyZ", .key = "Z"}, {0x2C, 'Z'}},  // Caps Lock
+      {{.code = "KeyZ", .key = "Z"}, {0x2C, 'Z'}},                 // Caps Lock
       {{.code = "KeyZ", .key = "z", .shift = true}, {0x2C, 'z'}},  // Caps Lock and Shift
       {{.code = "KeyI", .key = "i"}, {0x17, 'i'}},
       {{.code = "Enter", .key = "Enter"}, {0x1C, 0x0D}},
@@ -119,9 +119,10 @@ TEST(DomKeys, PhysicalKeysMapToTheBios) {
     ASSERT_TRUE(stroke.has_value()) << c.key.code << ' ' << c.key.key;
     EXPECT_EQ(*stroke, c.expected) << c.key.code << ' ' << c.key.key;
   }
-  for (const DomKey none : {DomKey{.code = "MetaLeft", .key = "Meta"}, DomKey{.code = "ShiftLeft", .key = "Shift"},
-                            DomKey{.code = "Numpad5", .key = "Clear"}, DomKey{.code = "F12", .key = "F12"},
-                            DomKey{.code = "KeyAB", .key = "a"}, DomKey{.code = "", .key = ""}}) {
+  for (const DomKey none :
+       {DomKey{.code = "MetaLeft", .key = "Meta"}, DomKey{.code = "ShiftLeft", .key = "Shift"},
+        DomKey{.code = "Numpad5", .key = "Clear"}, DomKey{.code = "F12", .key = "F12"},
+        DomKey{.code = "KeyAB", .key = "a"}, DomKey{.code = "", .key = ""}}) {
     EXPECT_FALSE(KeystrokeForDom(none).has_value()) << none.code;
   }
 }

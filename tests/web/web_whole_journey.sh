@@ -5,14 +5,13 @@
 # driven by whole_journey.mjs through playwright-core, where each check
 # waits for the canvas to show what the snapshot shows. Then the files
 # in the browser's storage, the sound in the page's audio graph, a reload
-# that goes straight to the splash picture, and the fixture issue's file
-# opened from disk.
-#   web_whole_journey.sh SITE_DIR FIXTURE_EXECUTABLE WORK_DIR
+# that goes straight to the splash picture, and a file that is no issue
+# refused.
+#   web_whole_journey.sh SITE_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 site=$(cd "$1" && pwd)
-fixture=$2
-work=$3
+work=$2
 
 if ! command -v chromium >/dev/null || [[ ! -d $here/node_modules/playwright-core ]]; then
   echo "chromium or playwright-core is not installed (scripts/install-deps.sh web): skipped"
@@ -48,4 +47,4 @@ cp "$site/VK#04.EXE" "$work/headless/"
   exit 1
 }
 
-exec node "$here/whole_journey.mjs" "$site" "$work" "$fixture"
+exec node "$here/whole_journey.mjs" "$site" "$work"

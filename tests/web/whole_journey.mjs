@@ -1,13 +1,13 @@
 // The page's half of web_whole_journey.sh: replays the headless script on
 // the page in Chromium, each snapshot becoming a wait for the canvas to
-// show it, then checks the stored files, the sound, a reload and another
-// issue opened from disk.
-//   node whole_journey.mjs SITE_DIR WORK_DIR FIXTURE_EXECUTABLE
+// show it, then checks the stored files, the sound, a reload and a file
+// that is no issue.
+//   node whole_journey.mjs SITE_DIR WORK_DIR
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, serve } from './browser.mjs';
 
-const [site, work, fixture] = process.argv.slice(2);
+const [site, work] = process.argv.slice(2);
 const headless = join(work, 'headless');
 const RETRACE_MS = 1000 / 60;
 const CHECK_TIMEOUT_MS = 15000;
@@ -178,7 +178,7 @@ await click(320, 240);
 await waitToShow('page1');
 console.log('a reload: straight to the splash picture, the title and the menu');
 
-// --- Another issue from disk: a file that is none first, then the fixture.
+// --- Another issue from disk: a file that is none.
 writeFileSync(join(work, 'not-an-issue.exe'), 'MZ this is no issue');
 await page.setInputFiles('#picker', join(work, 'not-an-issue.exe'));
 await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 })

@@ -119,21 +119,17 @@ void SdlHost::PumpEvents(uint64_t waitUs) {
 }
 
 void SdlHost::ShowFrameIfDue(bool atPoll) {
-  const uint64_t retrace = platform::RetraceIndex(NowUs(), machine_->RefreshHz());
-  const bool early = retrace == lookedRetrace_;
-  lookedRetrace_ = retrace;
-  if (early && (!atPoll || earlyRetrace_ == retrace)) return;
-  const uint64_t changes = machine_->ScreenChanges();
-  if (changes != renderedChanges_) {
+  const auto look = frames_.Due(NowUs(), machine_->RefreshHz(), atPoll);
+  if (!look) return;
+  if (frames_.NeedsRender(machine_->ScreenChanges())) {
     machine_->RenderFrame(frame_);
-    renderedChanges_ = changes;
   } else if (!video_->Stale()) {
     return;
   }
   if (!video_->Show(frame_)) return;
-  if (early) earlyRetrace_ = retrace;
+  frames_.Shown(*look);
   if (!trace_) return;
-  trace_->Frame(FrameTrace::WallUs(), frame_, {.period = retrace, .early = early});
+  trace_->Frame(FrameTrace::WallUs(), frame_, {.period = look->period, .early = look->early});
   trace_->Underruns(audio_.Underruns());
 }
 

@@ -2,20 +2,14 @@
 // The host a user sees: a window, the mouse and keyboard, the sound device
 // and the wall clock.
 //
-// Idle pumps SDL's events and shows the machine's frame: at the first look
-// after a retrace of the current mode has begun, and, once a retrace period,
-// early, at an input poll, so that what the program draws in answer to an
-// input shows at once instead of at the next retrace. A frame is rendered
-// only when the card reports a change (MachineIo::ScreenChanges), so a
-// program that waits costs neither a render nor a compare. Timed waits
-// (pauses, fades, the retrace bit of 3DAh) show only at retraces and keep
-// their pace. It sleeps in SDL's event wait until `untilUs`; a plain poll
-// sleeps too (kPollSleepUs) when the last one was less than that ago, so the
+// Idle pumps SDL's events and shows the machine's frame as a FramePacer
+// says. It sleeps in SDL's event wait until `untilUs`; a plain poll sleeps
+// too (kPollSleepUs) when the last one was less than that ago, so the
 // program's polling loops stay near idle, except for kInputBusyUs after a
-// key or a button, while the program works through its answer.
-// Mouse buttons reach the machine through a ButtonQueue. F12 writes a
-// screenshot (a key the DOS program never reads); Alt+Enter toggles full screen. Closing the window
-// throws HostQuit; after it the clock runs ahead of the wall clock wherever
+// key or a button, while the program works through its answer. Mouse
+// buttons reach the machine through a ButtonQueue. F12 writes a screenshot
+// (a key the DOS program never reads); Alt+Enter toggles full screen.
+// Closing the window throws HostQuit; after it the clock runs ahead of the wall clock wherever
 // the machine waits, so the orderly exit is instant, and past kQuitGraceUs
 // every wait throws HostQuit again. With a trace file it logs input, frames
 // and audio underruns (frame_trace.h).
@@ -25,6 +19,7 @@
 #include <optional>
 
 #include "host/common/button_queue.h"
+#include "host/common/frame_pacer.h"
 #include "host/common/machine_host.h"
 #include "host/sdl/frame_trace.h"
 #include "host/sdl/sdl_audio.h"
@@ -35,9 +30,6 @@ namespace vk::host {
 // A quarter of a 60 Hz frame: no one feels it in the pointer, and each poll
 // costs SDL a look at the X connection, so shorter sleeps cost CPU in the menu.
 inline constexpr uint64_t kPollSleepUs = 4000;
-// The program answers a click or a key over a few polls (the press, a
-// redraw, the release); a sleep in any of them would hold its frame back.
-inline constexpr uint64_t kInputBusyUs = 50'000;
 
 class SdlHost final : public MachineHost {
  public:
@@ -82,9 +74,7 @@ class SdlHost final : public MachineHost {
   uint64_t aheadUs_ = 0;  // how far the clock runs ahead of the wall clock after a quit
   uint64_t lastPollUs_ = 0;
   uint64_t lastInputUs_ = 0;
-  uint64_t lookedRetrace_ = ~uint64_t{0};    // the retrace period of the last look for a frame
-  uint64_t earlyRetrace_ = ~uint64_t{0};     // the period of the last early frame
-  std::optional<uint64_t> renderedChanges_;  // the machine's ScreenChanges when frame_ was rendered
+  FramePacer frames_;
   platform::Frame frame_;
   ButtonQueue buttons_;
   std::optional<SDL_Point> pointer_;  // where the machine's pointer was last put

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/common/retrace.h"
+#include "platform/retrace_clock.h"
 #include "host/web/web_keys.h"
 
 // clang-format off
@@ -62,19 +62,26 @@ void WebHost::Idle(uint64_t untilUs) {
   uint64_t nowUs = NowUs();
   if (untilUs <= nowUs) {
     lagUs_ = 0;
-    if (nowUs - lastPollUs_ < kWebPollSleepUs) Sleep(kWebPollSleepUs);
-    Wake();
+    const bool shown = ShowFrameIfDue(true);
+    const bool pollingHard = nowUs - lastPollUs_ < kWebPollSleepUs && nowUs - lastInputUs_ >= kInputBusyUs;
+    // A frame drawn reaches the screen only once the page has the thread.
+    if (pollingHard || shown) Sleep(pollingHard ? kWebPollSleepUs : 0);
+    audio_.Feed();
     lastPollUs_ = NowUs();
   } else {
     for (; nowUs < untilUs; nowUs = NowUs()) {
-      const uint64_t wakeUs = std::min(untilUs, NextRetraceUs(nowUs, machine_->RefreshHz()));
+      const uint64_t wakeUs = std::min(untilUs, platform::NextRetraceUs(nowUs, machine_->RefreshHz()));
       Sleep(wakeUs - std::min(wakeUs, nowUs));
       // Woken late: the machine wakes when it asked to.
       if (NowUs() > wakeUs) lagUs_ += NowUs() - wakeUs;
-      Wake();
+      audio_.Feed();
+      ShowFrameIfDue(false);
     }
   }
-  if (const auto buttons = buttons_.Due(NowUs())) machine_->SetMouseButtons(*buttons);
+  if (const auto buttons = buttons_.Due(NowUs())) {
+    machine_->SetMouseButtons(*buttons);
+    lastInputUs_ = NowUs();
+  }
 }
 
 void WebHost::Sleep(uint64_t us) {
@@ -82,13 +89,13 @@ void WebHost::Sleep(uint64_t us) {
   emscripten_sleep(static_cast<unsigned>((us + 999) / 1000));
 }
 
-void WebHost::Wake() {
-  audio_.Feed();
-  const uint64_t retrace = RetraceIndex(NowUs(), machine_->RefreshHz());
-  if (retrace == shownRetrace_) return;
-  shownRetrace_ = retrace;
+bool WebHost::ShowFrameIfDue(bool atPoll) {
+  const auto look = frames_.Due(NowUs(), machine_->RefreshHz(), atPoll);
+  if (!look || !frames_.NeedsRender(machine_->ScreenChanges())) return false;
   machine_->RenderFrame(frame_);
   screen_.Show(frame_);
+  frames_.Shown(*look);
+  return true;
 }
 
 int WebHost::OnKey(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* self) {
@@ -102,10 +109,14 @@ bool WebHost::HandleKey(const EmscriptenKeyboardEvent& event) {
     if (!event.repeat) vk_web_toggle_fullscreen();
     return true;
   }
-  const auto stroke = KeystrokeForDom(
-      {.code = code, .key = event.key, .shift = event.shiftKey != 0, .ctrl = false, .alt = event.altKey != 0});
+  const auto stroke = KeystrokeForDom({.code = code,
+                                       .key = event.key,
+                                       .shift = event.shiftKey != 0,
+                                       .ctrl = false,
+                                       .alt = event.altKey != 0});
   if (!stroke || machine_ == nullptr) return false;
   machine_->PressKey(stroke->scanCode, stroke->ascii);
+  lastInputUs_ = NowUs();
   return true;
 }
 

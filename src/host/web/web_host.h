@@ -5,8 +5,8 @@
 // The program's loops block as they do on every host; the browser gets the
 // thread back inside Idle, which sleeps through emscripten_sleep (ASYNCIFY
 // unwinds the machine's stack into the heap and resumes it from a timer).
-// Input events arrive while it sleeps; each wake shows a frame when a
-// retrace has begun since the last one and tops the sound queue up.
+// Input events arrive while it sleeps; each wake tops the sound queue up
+// and shows the machine's frame as a FramePacer says.
 //
 // The browser's timers wake a millisecond or more late, longer than the
 // retrace lasts, so a machine that waits for the retrace would miss it at
@@ -14,7 +14,8 @@
 // lags the page's clock until the next plain poll, where nobody watches
 // the retrace and it catches up at once. A plain
 // poll sleeps kWebPollSleepUs when the one before was less than that ago,
-// so the polling loops leave the page idle. Keys and buttons reach the
+// so the polling loops leave the page idle, except for kInputBusyUs after a
+// key or a button, when it yields only to let a frame it drew be shown. Keys and buttons reach the
 // machine as the window host gives them; the browser keeps F5, F11, F12
 // and whatever is typed with Ctrl or the OS key. Alt+Enter toggles full
 // screen.
@@ -22,6 +23,7 @@
 #include <optional>
 
 #include "host/common/button_queue.h"
+#include "host/common/frame_pacer.h"
 #include "host/common/machine_host.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_screen.h"
@@ -55,7 +57,8 @@ class WebHost final : public MachineHost {
   static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
   [[nodiscard]] uint64_t WallUs() const;
   void Sleep(uint64_t us);
-  void Wake();
+  // True when it drew a frame.
+  bool ShowFrameIfDue(bool atPoll);
   bool HandleKey(const EmscriptenKeyboardEvent& event);
   void HandleMotion(long cssX, long cssY);
 
@@ -67,7 +70,8 @@ class WebHost final : public MachineHost {
   double startMs_ = 0;
   uint64_t lagUs_ = 0;  // how far the machine's clock is behind the page's
   uint64_t lastPollUs_ = 0;
-  uint64_t shownRetrace_ = ~uint64_t{0};
+  uint64_t lastInputUs_ = 0;
+  FramePacer frames_;
   struct Point {
     int x;
     int y;

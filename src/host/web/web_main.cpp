@@ -29,11 +29,14 @@ int main() {
     config.messages = &messages;
     vk::platform::VirtualPc pc(host, config);
     host.Attach(pc);
-    code = vk::host::RunOnHost(host, pc, [](vk::platform::Pc& machine) {
-      // On the heap: the program's state is one large object.
-      const auto program = std::make_unique<vk::Program>(machine, vk::data::BuiltInIssue());
-      program->Run();
-    }, messages);
+    code = vk::host::RunOnHost(
+        host, pc,
+        [](vk::platform::Pc& machine) {
+          // On the heap: the program's state is one large object.
+          const auto program = std::make_unique<vk::Program>(machine, vk::data::BuiltInIssue());
+          program->Run();
+        },
+        messages);
   }
   std::cerr << messages.str();
   vk_web_exited(code, messages.str().c_str());

@@ -10,11 +10,9 @@ EM_JS(void, vk_web_show_frame, (const uint8_t* rgba, int width, int height), {
 
 namespace vk::host {
 
-bool WebScreen::Show(const platform::Frame& frame) {
-  if (frame == shown_) return false;
-  shown_ = frame;
+void WebScreen::Show(const platform::Frame& frame) {
   const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
-  if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() < count) return false;
+  if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() < count) return;
   rgba_.resize(count * 4);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* colour = &frame.palette[3 * size_t{frame.pixels[i]}];
@@ -24,7 +22,6 @@ bool WebScreen::Show(const platform::Frame& frame) {
     rgba_[4 * i + 3] = 0xFF;
   }
   vk_web_show_frame(rgba_.data(), frame.width, frame.height);
-  return true;
 }
 
 }  // namespace vk::host

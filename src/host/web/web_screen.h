@@ -11,11 +11,9 @@ namespace vk::host {
 
 class WebScreen {
  public:
-  // Draws `frame` if it differs from the one drawn; true when it drew.
-  bool Show(const platform::Frame& frame);
+  void Show(const platform::Frame& frame);
 
  private:
-  platform::Frame shown_;
   std::vector<uint8_t> rgba_;
 };
 
