@@ -45,7 +45,7 @@ function onPath(program) {
   throw new Error(`${program} is not on PATH`);
 }
 
-// Chromium on PATH; resolves to { context, close }. Playwright adds
+// Chromium on PATH; resolves to { context, profile, close }. Playwright adds
 // --no-sandbox itself where it runs as root.
 export async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'vk04-chromium-'));
@@ -58,6 +58,7 @@ export async function launch() {
   });
   return {
     context,
+    profile,
     close: async () => {
       await context.close();
       rmSync(profile, { recursive: true, force: true });

@@ -13,6 +13,14 @@
 EM_JS(void, vk_web_toggle_fullscreen, (), {
   Module.page.toggleFullscreen();
 });
+// Gives the thread to the page for `ms` at most, less if an input comes.
+EM_ASYNC_JS(void, vk_web_wait, (int ms), {
+  await Module.page.wait(ms);
+});
+// The input just given to the machine ends the wait, once its event is done.
+EM_JS(void, vk_web_wake, (), {
+  Module.page.wake();
+});
 // clang-format on
 
 namespace vk::host {
@@ -65,7 +73,11 @@ void WebHost::Idle(uint64_t untilUs) {
     const bool shown = ShowFrameIfDue(true);
     const bool pollingHard = nowUs - lastPollUs_ < kWebPollSleepUs && nowUs - lastInputUs_ >= kInputBusyUs;
     // A frame drawn reaches the screen only once the page has the thread.
-    if (pollingHard || shown) Sleep(pollingHard ? kWebPollSleepUs : 0);
+    if (pollingHard) {
+      Sleep(NextRetraceUs(nowUs, machine_->RefreshHz()) - nowUs);
+    } else if (shown) {
+      Sleep(0);
+    }
     audio_.Feed();
     lastPollUs_ = NowUs();
   } else {
@@ -86,7 +98,7 @@ void WebHost::Idle(uint64_t untilUs) {
 
 void WebHost::Sleep(uint64_t us) {
   // Whole milliseconds, rounded up: the browser's timers have no finer grain.
-  emscripten_sleep(static_cast<unsigned>((us + 999) / 1000));
+  vk_web_wait(static_cast<int>((us + 999) / 1000));
 }
 
 bool WebHost::ShowFrameIfDue(bool atPoll) {
@@ -117,6 +129,7 @@ bool WebHost::HandleKey(const EmscriptenKeyboardEvent& event) {
   if (!stroke || machine_ == nullptr) return false;
   machine_->PressKey(stroke->scanCode, stroke->ascii);
   lastInputUs_ = NowUs();
+  vk_web_wake();
   return true;
 }
 
@@ -125,13 +138,14 @@ int WebHost::OnMouse(int eventType, const EmscriptenMouseEvent* event, void* sel
   if (host.machine_ == nullptr) return 0;
   if (eventType == EMSCRIPTEN_EVENT_MOUSEUP) {
     if (const uint8_t bit = ButtonBit(event->button)) host.buttons_.Release(bit);
-    return 0;
+  } else {
+    host.HandleMotion(event->targetX, event->targetY);
+    if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+      if (const uint8_t bit = ButtonBit(event->button)) host.buttons_.Press(bit);
+    }
   }
-  host.HandleMotion(event->targetX, event->targetY);
-  if (eventType == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-    if (const uint8_t bit = ButtonBit(event->button)) host.buttons_.Press(bit);
-  }
-  return 1;
+  vk_web_wake();
+  return eventType == EMSCRIPTEN_EVENT_MOUSEUP ? 0 : 1;
 }
 
 void WebHost::HandleMotion(long cssX, long cssY) {

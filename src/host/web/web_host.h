@@ -3,19 +3,21 @@
 // and the page's clock.
 //
 // The program's loops block as they do on every host; the browser gets the
-// thread back inside Idle, which sleeps through emscripten_sleep (ASYNCIFY
-// unwinds the machine's stack into the heap and resumes it from a timer).
-// Input events arrive while it sleeps; each wake tops the sound queue up
-// and shows the machine's frame as a FramePacer says.
+// thread back inside Idle, which sleeps (ASYNCIFY unwinds the machine's
+// stack into the heap and resumes it from a timer, or at once after an
+// input event, as SDL's event wait would). Input events arrive while it
+// sleeps; each wake tops the sound queue up and shows the machine's frame
+// as a FramePacer says.
 //
 // The browser's timers wake a millisecond or more late, longer than the
 // retrace lasts, so a machine that waits for the retrace would miss it at
 // every wake. Its clock therefore stops at the time it asked to wake, and
 // lags the page's clock until the next plain poll, where nobody watches
 // the retrace and it catches up at once. A plain
-// poll sleeps kWebPollSleepUs when the one before was less than that ago,
-// so the polling loops leave the page idle, except for kInputBusyUs after a
-// key or a button, when it yields only to let a frame it drew be shown. Keys and buttons reach the
+// poll sleeps until the next retrace, or an input, when the one before was
+// less than kWebPollSleepUs ago, so the polling loops leave the page idle,
+// except for kInputBusyUs after a key or a button, when it yields only to
+// let a frame it drew be shown. Keys and buttons reach the
 // machine as the window host gives them; the browser keeps F5, F11, F12
 // and whatever is typed with Ctrl or the OS key. Alt+Enter toggles full
 // screen.
@@ -33,7 +35,7 @@ struct EmscriptenMouseEvent;
 
 namespace vk::host {
 
-// The browser's timers wake no sooner than 4 ms once they follow each other.
+// Polls closer than this are a polling loop.
 inline constexpr uint64_t kWebPollSleepUs = 4000;
 
 class WebHost final : public MachineHost {

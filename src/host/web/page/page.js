@@ -52,8 +52,6 @@
     event.currentTarget.blur(); // keys go to the magazine, not to the button
   });
 
-  const frameTimes = [];
-  const inputTimes = [];
   let imageData = null;
   function showFrame(rgba, width, height) {
     if (canvas.width !== width || canvas.height !== height || !imageData) {
@@ -63,10 +61,25 @@
     }
     imageData.data.set(rgba);
     context.putImageData(imageData, 0, 0);
-    frameTimes.push(performance.now());
   }
-  for (const type of ['keydown', 'mousedown']) {
-    window.addEventListener(type, () => inputTimes.push(performance.now()), { capture: true });
+
+  // The machine's waits: a timer, or the input that the machine was just
+  // given, once its event is over.
+  let waking = null;
+  function wait(ms) {
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        if (waking === done) waking = null;
+        resolve();
+      };
+      const timer = setTimeout(done, ms);
+      waking = done;
+    });
+  }
+  function wake() {
+    const done = waking;
+    if (done) setTimeout(done, 0);
   }
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -337,10 +350,10 @@
   const page = {
     state: 'loading',
     exitCode: null,
-    frameTimes,
-    inputTimes,
     audio,
     showFrame,
+    wait,
+    wake,
     toggleFullscreen,
     exited,
     // Why `bytes` are no issue, or '' for an issue.
