@@ -25,8 +25,7 @@ libxmp_version=$(dpkg-query -W -f='${Version}' libxmp-dev)
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_WERROR="${VK_WERROR:-OFF}" \
   -DVK_LIBXMP_SOURCE="${VK_WEB_DEPS_DIR:-$root/build-web/deps}/libxmp-$libxmp_version" \
-  -DVK_NATIVE_BUILD="$native" \
-  -DVK_WEB_ISSUE_SOURCE="$native/issue/vk_demo_issue.issue/issue_data.cpp" >/dev/null
+  -DVK_NATIVE_BUILD="$native" >/dev/null
 cmake --build "$work/wasm" --target vk04_web >/dev/null
 
 mkdir -p "$site"

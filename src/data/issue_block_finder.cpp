@@ -9,7 +9,12 @@ namespace vk::data {
 
 void IssueBlockFinder::Feed(std::span<const uint8_t> bytes) {
   window_.insert(window_.end(), bytes.begin(), bytes.end());
+#ifdef __cpp_lib_boyer_moore_searcher
   const std::boyer_moore_horspool_searcher searcher(kIssueBlockMarker.begin(), kIssueBlockMarker.end());
+#else
+  // The browser's build (emscripten's libc++) has no Boyer-Moore searcher.
+  const std::default_searcher searcher(kIssueBlockMarker.begin(), kIssueBlockMarker.end());
+#endif
   // A header that began in the last part fed and ends in this one is looked at now, and only now.
   for (auto it = std::search(window_.begin(), window_.end(), searcher);
        it != window_.end() && window_.end() - it >= static_cast<ptrdiff_t>(kIssueBlockHeaderBytes);

@@ -68,15 +68,28 @@ std::optional<std::string> EntryOutsideArchive(const data::IssueData& issue) {
 
 }  // namespace
 
-void RunIssue(platform::Pc& pc, std::span<const uint8_t> issueBlock) {
-  std::optional<data::IssueData> issue;
-  std::string trouble;
+namespace {
+
+std::string ReadIssue(std::span<const uint8_t> issueBlock, std::optional<data::IssueData>& issue) {
   try {
     issue = data::ReadIssueBlock(issueBlock);
-    if (auto outside = EntryOutsideArchive(*issue)) trouble = *outside;
+    if (auto outside = EntryOutsideArchive(*issue)) return *outside;
   } catch (const data::IssueBlockError& e) {
-    trouble = std::string(archive::kProgramFileName) + ": " + e.what();
+    return std::string(archive::kProgramFileName) + ": " + e.what();
   }
+  return {};
+}
+
+}  // namespace
+
+std::string IssueTrouble(std::span<const uint8_t> issueBlock) {
+  std::optional<data::IssueData> issue;
+  return ReadIssue(issueBlock, issue);
+}
+
+void RunIssue(platform::Pc& pc, std::span<const uint8_t> issueBlock) {
+  std::optional<data::IssueData> issue;
+  const std::string trouble = ReadIssue(issueBlock, issue);
   // On the heap: the program's state is one large object.
   const auto program = std::make_unique<Program>(pc, trouble.empty() ? *issue : NoIssue());
   if (!trouble.empty()) program->Fail(trouble);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/api/pc.h"
 
@@ -14,5 +15,9 @@ namespace vk {
 // the program with it. A block that holds no sound issue, or tables that
 // point outside the archive, end the start through Program::Fail.
 [[noreturn]] void RunIssue(platform::Pc& pc, std::span<const uint8_t> issueBlock);
+
+// What RunIssue would fail on, as it would say it; empty for a sound issue.
+// For a host that checks a file before it keeps it.
+[[nodiscard]] std::string IssueTrouble(std::span<const uint8_t> issueBlock);
 
 }  // namespace vk

@@ -3,11 +3,12 @@
 # this build tree's tools and issue (scripts/build-web.sh), then
 # web_whole_journey.sh on it. Skipped without the web's packages
 # (scripts/install-deps.sh web), except in CI, which installs them.
-#   site_journey.sh NATIVE_BUILD_DIR WORK_DIR
+#   site_journey.sh NATIVE_BUILD_DIR FIXTURE_EXECUTABLE WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 native=$1
-work=$2
+fixture=$2
+work=$3
 
 if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null ||
   [[ ! -d $here/node_modules/playwright-core ]]; then
@@ -18,4 +19,4 @@ if ! command -v emcc >/dev/null || ! command -v chromium >/dev/null ||
 fi
 mkdir -p "$work"
 VK_WEB_NATIVE_BUILD="$native" VK_WEB_BUILD_DIR="$work/build" bash "$here/../../scripts/build-web.sh" "$work/site"
-exec bash "$here/web_whole_journey.sh" "$work/site" "$work/journey"
+exec bash "$here/web_whole_journey.sh" "$work/site" "$fixture" "$work/journey"

@@ -5,13 +5,14 @@
 # driven by whole_journey.mjs through playwright-core, where each check
 # waits for the canvas to show what the snapshot shows. Then the files
 # in the browser's storage, the sound in the page's audio graph, a reload
-# that goes straight to the splash picture, and a file that is no issue
-# refused.
-#   web_whole_journey.sh SITE_DIR WORK_DIR
+# that goes straight to the splash picture, a file that is no issue refused
+# and the fixture issue's file opened from disk.
+#   web_whole_journey.sh SITE_DIR FIXTURE_EXECUTABLE WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 site=$(cd "$1" && pwd)
-work=$2
+fixture=$2
+work=$3
 
 if ! command -v chromium >/dev/null || [[ ! -d $here/node_modules/playwright-core ]]; then
   echo "chromium or playwright-core is not installed (scripts/install-deps.sh web): skipped"
@@ -47,4 +48,16 @@ cp "$site/VK#04.EXE" "$work/headless/"
   exit 1
 }
 
-exec node "$here/whole_journey.mjs" "$site" "$work"
+# The fixture issue, started with the settings and modules the journey
+# left: its splash, title and menu pictures.
+mkdir -p "$work/fixture"
+cp "$fixture" "$work/fixture/VK#04.EXE"
+cp "$work/headless/VELKOR#4.CFG" "$work/headless/VELKORM1.MOD" "$work/headless/VELKORM2.MOD" "$work/fixture/"
+printf '%s\n' 'wait 60' 'snapshot splash' 'move 320 240' 'wait 2' 'down left' 'wait 30' 'up left' 'wait 120' \
+  'snapshot title' 'move 320 240' 'wait 2' 'down left' 'wait 2' 'up left' 'wait 150' 'snapshot menu' >"$work/fixture/fixture.vks"
+(cd "$work/fixture" && ./VK#04.EXE --headless --script fixture.vks --snapshots . >run.out 2>run.err) || {
+  echo "FAIL: the fixture's headless run failed: $(cat "$work/fixture/run.err")"
+  exit 1
+}
+
+exec node "$here/whole_journey.mjs" "$site" "$work" "$work/fixture/VK#04.EXE"

@@ -1,13 +1,13 @@
 // The page's half of web_whole_journey.sh: replays the headless script on
 // the page in Chromium, each snapshot becoming a wait for the canvas to
-// show it, then checks the stored files, the sound, a reload and a file
-// that is no issue.
-//   node whole_journey.mjs SITE_DIR WORK_DIR
+// show it, then checks the stored files, the sound, a reload, a file that
+// is no issue and another issue's file.
+//   node whole_journey.mjs SITE_DIR WORK_DIR FIXTURE_EXECUTABLE
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launch, serve } from './browser.mjs';
 
-const [site, work] = process.argv.slice(2);
+const [site, work, fixture] = process.argv.slice(2);
 const headless = join(work, 'headless');
 const RETRACE_MS = 1000 / 60;
 const CHECK_TIMEOUT_MS = 15000;
@@ -86,9 +86,10 @@ async function open() {
   return page.locator('#screen').boundingBox();
 }
 
-async function waitToShow(name, regionList = regions.get(name), folder = headless) {
+// Snapshot FILE of FOLDER, known to the page as NAME.
+async function waitToShow(file, regionList = regions.get(file), folder = headless, name = file) {
   if (!loaded.has(name)) {
-    const png = readFileSync(join(folder, `${name}.png`)).toString('base64');
+    const png = readFileSync(join(folder, `${file}.png`)).toString('base64');
     await page.evaluate(([n, data]) => window.vkTest.load(n, data), [name, png]);
     loaded.add(name);
   }
@@ -178,7 +179,7 @@ await click(320, 240);
 await waitToShow('page1');
 console.log('a reload: straight to the splash picture, the title and the menu');
 
-// --- Another issue from disk: a file that is none.
+// --- Another issue from disk: a file that is none, then the fixture's.
 writeFileSync(join(work, 'not-an-issue.exe'), 'MZ this is no issue');
 await page.setInputFiles('#picker', join(work, 'not-an-issue.exe'));
 await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 })
@@ -186,6 +187,19 @@ await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 })
 const kept = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
 if (kept !== readFileSync(join(site, 'VK#04.EXE')).length) fail('a file that is not an issue replaced the issue');
 console.log(`a file that is not an issue: "${await page.textContent('#notice')}"`);
+
+await page.setInputFiles('#picker', fixture);
+await page.waitForEvent('load');
+box = await open();
+const fixtureShots = join(work, 'fixture');
+await waitToShow('splash', regions.get('splash'), fixtureShots, 'fixture-splash');
+await click(320, 240, 30);
+await waitToShow('title', regions.get('title'), fixtureShots, 'fixture-title');
+await click(320, 240);
+await waitToShow('menu', regions.get('page1'), fixtureShots, 'fixture-menu');
+const stored = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
+if (stored !== readFileSync(fixture).length) fail('the fixture issue was not kept in storage');
+console.log("the fixture issue's file, opened from disk: its splash, title and menu, kept in storage");
 
 if (problems.length) fail(`the page reported errors: ${problems.join('; ')}`);
 await browser.close();

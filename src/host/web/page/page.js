@@ -250,7 +250,8 @@
       const bytes = new Uint8Array(buffer);
       const problem = page.issueProblem(bytes);
       if (problem) {
-        notice(`"${file.name}" is not an issue of the magazine: ${problem}. The current issue stays.`);
+        const why = problem.replace(`${ISSUE}: `, '');
+        notice(`"${file.name}" is not an issue of the magazine: ${why}. The current issue stays.`);
         return;
       }
       FS.writeFile(`${DOS}/${ISSUE}`, bytes);
@@ -356,10 +357,14 @@
     wake,
     toggleFullscreen,
     exited,
-    // Why `bytes` are no issue, or '' for an issue.
+    // Why `bytes` are no issue, in the program's words, or '' for an issue.
     issueProblem(bytes) {
-      if (bytes.length < 1024) return 'it is too short';
-      return '';
+      const module = window.Module;
+      const at = module._malloc(Math.max(bytes.length, 1));
+      module.HEAPU8.set(bytes, at);
+      const trouble = module.UTF8ToString(module._vk_web_issue_trouble(at, bytes.length));
+      module._free(at);
+      return trouble;
     },
     fileNames: () => fileNames(),
     readFile: (name) => FS.readFile(`${DOS}/${name}`),
