@@ -6,14 +6,16 @@
 # and node-pkware (scripts/bench-dcl.sh; its full tables stay in
 # build-bench/report/dcl.txt), times `vkissue decompress` on a 1 GiB
 # expansion, then runs the magazine in a real window under Xvfb
-# (bench/host/window_report.sh), and prints every figure beside its goal.
+# (bench/host/window_report.sh) and on its web page in headless Chromium
+# (bench/web/page_report.sh, the site built from the same tree into
+# build-bench/web), and prints every figure beside its goal.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VK_BENCH_BUILD_DIR:-$root/build-bench}"
 idle_seconds="${1:-10}"
 out="$build/report"
 
-bash "$root/scripts/install-deps.sh" bench
+bash "$root/scripts/install-deps.sh" bench web
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
   -DVK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --target dcl_bench vkissue vk_issue_folder >/dev/null
@@ -71,3 +73,6 @@ printf '%-52s%16s   %s\n' "DCL encoded size, ours over the optimum (all inputs)"
 printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of one letter" "${letters%% MB*} MB" "goal under 64 MB and 1.5 x; ${letters#* MB peak, }"
 printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of zeros (sparse)" "${zeros%% MB*} MB" "goal under 64 MB and 1.5 x; ${zeros#* MB peak, }"
 bash "$root/bench/host/window_report.sh" "$build/issue/VK04/VK#04.EXE" "$out/window" "$idle_seconds"
+VK_WEB_NATIVE_BUILD="$build" VK_WEB_BUILD_DIR="$build/web" bash "$root/scripts/build-web.sh" "$build/web/site" \
+  >"$out/web-build.log" 2>&1
+bash "$root/bench/web/page_report.sh" "$build/web/site" "$idle_seconds"

@@ -6,9 +6,10 @@
 // After a first run (music on a Sound Blaster Pro at 44,100 Hz, VESA) the
 // page is loaded five times to the splash picture, then taken through the
 // title picture to an idle spell in the menu with the music playing, a
-// storm of page turns and a row of article openings. A response to an input
-// is the frame the screen settles on before the next input; its time is
-// when a frame first showed that content after the input.
+// storm of page turns and a row of article openings. Input to frame is the
+// time from a press or a release of a key or a button to the first frame
+// drawn after it, before the next input (the page turns at the release,
+// the button's look changes at the press).
 import { readFileSync, readdirSync } from 'node:fs';
 import { launch, serve } from '../../tests/web/browser.mjs';
 
@@ -31,7 +32,7 @@ await browser.context.addInitScript(() => {
     for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 16777619);
     window.vkBench.frames.push({ ms: performance.now(), hash, size: `${image.width}x${image.height}` });
   };
-  for (const type of ['keydown', 'mousedown']) {
+  for (const type of ['keydown', 'mousedown', 'mouseup']) {
     window.addEventListener(type, () => window.vkBench.inputs.push({ ms: performance.now(), type }), true);
   }
 });
@@ -127,16 +128,14 @@ for (let opening = 1; opening <= 15; ++opening) {
 }
 const { frames, inputs } = await record();
 
-function response(trigger, next) {
-  const shown = frames.filter((f) => f.ms >= trigger.ms && (!next || f.ms < next.ms));
-  if (shown.length === 0) return NaN;
-  return shown.find((f) => f.hash === shown.at(-1).hash).ms - trigger.ms;
-}
-const responses = (from, to, type) => inputs.slice(from, to)
-  .map((input, i) => (input.type === type ? response(input, inputs[from + i + 1]) : null))
-  .filter((ms) => ms !== null);
-const pageTurns = responses(stormFrom, articlesFrom, 'mousedown');
-const articleOpens = responses(articlesFrom, inputs.length, 'mousedown');
+// Inputs that change nothing on the screen have no frame and no figure.
+const responses = (from, to) => inputs.slice(from, to).flatMap((input, i) => {
+  const next = inputs[from + i + 1];
+  const frame = frames.find((f) => f.ms >= input.ms && (!next || f.ms < next.ms));
+  return frame ? [frame.ms - input.ms] : [];
+});
+const pageTurns = responses(stormFrom, articlesFrom);
+const articleOpens = responses(articlesFrom, inputs.length);
 const percentile = (values, p) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];

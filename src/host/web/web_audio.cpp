@@ -37,7 +37,8 @@ void WebAudio::Feed() {
   const int queued = vk_web_audio_queued();
   if (queued < 0) return;
   const auto wanted = static_cast<int>(kQueueUs * static_cast<uint64_t>(format_.rateHz) / 1'000'000);
-  if (queued >= wanted) return;
+  // In chunks of a third of the queue: each one costs the page a message.
+  if (queued > wanted * 2 / 3) return;
   const auto frames = static_cast<size_t>(wanted - queued);
   buffer_.resize(frames * static_cast<size_t>(format_.channels));
   source_->Render(buffer_.data(), frames);

@@ -56,7 +56,9 @@ int main() {
     host.Attach(pc);
     code = vk::host::RunOnHost(
         host, pc,
-        [&issueFile](vk::platform::Pc& machine) { vk::RunIssue(machine, vk::data::FindIssueBlock(issueFile)); },
+        [&issueFile](vk::platform::Pc& machine) {
+          vk::RunIssue(machine, vk::data::FindIssueBlock(issueFile));
+        },
         messages);
   }
   std::cerr << messages.str();

@@ -108,7 +108,8 @@
       }
       if (this.context) this.context.close();
       this.node = null;
-      const made = new AudioContext({ sampleRate: rateHz });
+      // 'playback': larger device buffers, fewer wakes; the queue is long anyway.
+      const made = new AudioContext({ sampleRate: rateHz, latencyHint: 'playback' });
       this.context = made;
       this.analyser = made.createAnalyser();
       this.analyser.fftSize = 2048;
