@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/retrace_clock.h"
 #include "host/web/web_keys.h"
+#include "platform/retrace_clock.h"
 
 // clang-format off
 EM_JS(void, vk_web_toggle_fullscreen, (), {
@@ -74,7 +74,7 @@ void WebHost::Idle(uint64_t untilUs) {
     const bool pollingHard = nowUs - lastPollUs_ < kWebPollSleepUs && nowUs - lastInputUs_ >= kInputBusyUs;
     // A frame drawn reaches the screen only once the page has the thread.
     if (pollingHard) {
-      Sleep(NextRetraceUs(nowUs, machine_->RefreshHz()) - nowUs);
+      Sleep(platform::NextRetraceUs(nowUs, machine_->RefreshHz()) - nowUs);
     } else if (shown) {
       Sleep(0);
     }
