@@ -28,5 +28,6 @@ mkdir -p "$folder"
 if [ -L "$folder/VK#04.EXE" ] || [ ! -e "$folder/VK#04.EXE" ]; then
   ln -sfn "$program" "$folder/VK#04.EXE"
 fi
-cd "$folder"
-exec "./VK#04.EXE" "$@"
+# The program enters the folder itself, after it has taken the paths the
+# user gave as relative to the folder they were typed in.
+exec "$folder/VK#04.EXE" --folder "$folder" "$@"

@@ -29,9 +29,10 @@ std::unique_ptr<MachineHost> MakeHost(const HostOptions& options) {
   return std::make_unique<HeadlessHost>(std::move(script), std::move(outputs));
 }
 
-int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& errors) {
+int RunGuest(HostOptions options, const Guest& guest, std::ostream& errors) {
   CatchStopSignals();
   try {
+    EnterRunFolder(options);
     const std::unique_ptr<MachineHost> host = MakeHost(options);
     platform::VirtualPc pc(*host, options.machine);
     host->Attach(pc);

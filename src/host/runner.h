@@ -14,9 +14,9 @@ namespace vk::host {
 // The process's exit code: the guest's ProgramExit code; 0 when the guest
 // returns or lets HostQuit escape; kHostFailureExitCode, with one line on
 // `errors`, when the host fails (a bad script, a snapshot folder that takes
-// no files, no window, memory that runs out; any other exception as an
-// internal error). A bad script ends the run before the guest starts.
-int RunGuest(const HostOptions& options, const Guest& guest, std::ostream& errors = std::cerr);
+// no files, a --folder it cannot enter, no window, memory that runs out; any
+// other exception as an internal error). A bad script ends the run before the guest starts.
+int RunGuest(HostOptions options, const Guest& guest, std::ostream& errors = std::cerr);
 
 // The host the options choose; throws HostError.
 std::unique_ptr<MachineHost> MakeHost(const HostOptions& options);

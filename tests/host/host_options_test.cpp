@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +94,7 @@ TEST(HostOptions, BadOptionsEndTheRunWithAMessage) {
       {"--snapshots", "x"},
       {"--wav", "x.wav"},
       {"--headless", "--script", "no-such-script.vks"},
+      {"--folder", "no-such-folder"},
       {"--xms-kb", "-1"},
       {"--xms-kb", "70000"},
       {"--frobnicate"},
@@ -110,6 +112,26 @@ TEST(HostOptions, BadOptionsEndTheRunWithAMessage) {
       EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << line << parsed.err;
     }
   }
+}
+
+TEST(HostOptions, TheRunFolderKeepsThePathsGivenWhereTheyWereTyped) {
+  const std::filesystem::path typedIn = std::filesystem::current_path();
+  const std::filesystem::path runIn = std::filesystem::temp_directory_path();
+  const Parsed parsed =
+      Parse({"--headless", "--folder", runIn.c_str(), "--snapshots", "shots", "--wav", "/tmp/a.wav"});
+  ASSERT_FALSE(parsed.code.has_value()) << parsed.err;
+  HostOptions options = parsed.options;
+  EnterRunFolder(options);
+  const std::filesystem::path nowIn = std::filesystem::current_path();
+  std::filesystem::current_path(typedIn);
+  EXPECT_EQ(nowIn, std::filesystem::canonical(runIn));
+  EXPECT_EQ(options.snapshotDirectory, typedIn / "shots");
+  EXPECT_EQ(options.wavFile, "/tmp/a.wav");
+  EXPECT_TRUE(options.script.empty());
+
+  options.folder = runIn / "no-such-folder";
+  EXPECT_THROW(EnterRunFolder(options), HostError);
+  EXPECT_EQ(std::filesystem::current_path(), typedIn);
 }
 
 TEST(HostOptions, CheckOptionsEndsGoodOnesWithZeroAndSaysNothing) {

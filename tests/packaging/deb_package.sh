@@ -126,6 +126,16 @@ run --script "$work/second.vks" || fail "the second start ended with $?: $(cat "
 [[ $(md5sum "$folder/VELKOR#4.CFG") == "$before" ]] || fail "the second start changed the settings"
 grep -q "Akarsz" "$work/run.err" && fail "the second start asked again"
 
+# The paths the user gives are taken from the folder the command was typed
+# in, not from the magazine's folder.
+typed="$work/typed"
+mkdir -p "$typed"
+cp "$work/second.vks" "$typed/"
+(cd "$typed" && env -i PATH=/usr/bin:/bin HOME="$home" "$launcher" --headless --script second.vks \
+  --snapshots shots --wav sound.wav >run.out 2>run.err) || fail "a start with relative paths ended with $?: $(cat "$typed/run.err")"
+[[ -s "$typed/shots/again.png" && -s "$typed/sound.wav" ]] || fail "relative paths went elsewhere: $(find "$folder" "$typed")"
+[[ ! -e "$folder/shots" && ! -e "$folder/sound.wav" ]] || fail "relative paths were taken in $folder"
+
 # A file of the user's own in the folder stays.
 rm "$folder/VK#04.EXE"
 cp "$built_exe" "$folder/VK#04.EXE"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <system_error>
 
 #include "host/common/host_error.h"
 
@@ -67,6 +68,11 @@ void AddHostOptions(CLI::App& app, HostOptions& options) {
   app.add_option("--wav", options.wavFile, "Headless: capture the sound as a WAV file")
       ->option_text("FILE")
       ->needs(headless);
+  app.add_option("--folder", options.folder,
+                 "Run the program in DIR (its files are read and written there); the paths of the other "
+                 "options stay relative to the current folder")
+      ->option_text("DIR")
+      ->check(CLI::ExistingDirectory);
 
   app.add_option_function<std::string>(
          "--card", [&options](const std::string& name) { options.machine.card = *CardNamed(name); },
@@ -90,6 +96,17 @@ void AddHostOptions(CLI::App& app, HostOptions& options) {
   app.add_option("--xms-kb", options.machine.xmsFreeKb, "Free extended memory in KB (default: 16384)")
       ->option_text("KB")
       ->check(CLI::Range(uint32_t{0}, kMaxXmsKb));
+}
+
+void EnterRunFolder(HostOptions& options) {
+  if (options.folder.empty()) return;
+  for (std::filesystem::path* path :
+       {&options.script, &options.snapshotDirectory, &options.wavFile, &options.traceFile}) {
+    if (!path->empty()) *path = std::filesystem::absolute(*path);
+  }
+  std::error_code error;
+  std::filesystem::current_path(options.folder, error);
+  if (error) throw HostError("cannot run in " + options.folder.string() + ": " + error.message());
 }
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv, std::ostream& out,

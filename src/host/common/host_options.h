@@ -21,11 +21,17 @@ struct HostOptions {
   std::filesystem::path snapshotDirectory{};  // headless: empty for the current folder
   std::filesystem::path wavFile{};            // headless: empty for no capture
   std::filesystem::path traceFile{};          // window: empty for no frame trace
+  std::filesystem::path folder{};             // where the program runs; empty for the current folder
   platform::MachineConfig machine{};
 };
 
 // Adds --help, --version and the host's options to `app`, filling `options`.
 void AddHostOptions(CLI::App& app, HostOptions& options);
+
+// Makes the run's own paths absolute, so that they keep meaning what they
+// meant where the command was typed, then enters `options.folder` (when one
+// is given); throws HostError when it cannot.
+void EnterRunFolder(HostOptions& options);
 
 // Parses the command line into what AddHostOptions (and the caller) added.
 // Returns the exit code to end with at once: 0 after --help, --version or
