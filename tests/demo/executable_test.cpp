@@ -1,5 +1,6 @@
 // The built "VK#04.EXE" as the issue tool lists it: every piece of the issue
-// is there and unpacks to what was built; and the issue builds quietly.
+// is there and unpacks to what was built; and the issue builds quietly, from
+// its sources and from what unpack gives back.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,6 +47,29 @@ TEST(DemoExecutable, TheIssueBuildsWithoutAWarning) {
   fs::remove_all(out);
   EXPECT_EQ(build.status, 0) << build.text;
   EXPECT_EQ(build.text.find("warning"), std::string::npos) << build.text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What a maker starts from: the issue unpacked, built again unchanged. The
+// censored article's early end must survive the trip, else it warns.
+TEST(DemoExecutable, UnpackedItBuildsTheSameIssueWithoutAWarning) {
+  const fs::path work = fs::temp_directory_path() / ("vk-demo-unpack-" + std::to_string(getpid()));
+  const std::string tool = std::string("'") + VK_ISSUE_TOOL + "'";
+  const std::string demo = std::string(VK_DEMO_FOLDER) + "/VK#04.EXE";
+  const Output unpack = RunShell(tool + " unpack '" + demo + "' '" + (work / "src").string() + "'");
+  ASSERT_EQ(unpack.status, 0) << unpack.text;
+  const Output build = RunShell(tool + " build --manifest '" + (work / "src/manifest.json").string() +
+                                "' --search '" + (work / "src").string() + "' --out '" +
+                                (work / "out").string() + "' --program '" + demo + "'");
+  const std::string rebuilt = ReadFile(work / "out/VK#04.EXE");
+  fs::remove_all(work);
+  EXPECT_EQ(build.status, 0) << build.text;
+  EXPECT_EQ(build.text.find("warning"), std::string::npos) << build.text;
+  EXPECT_TRUE(rebuilt == ReadFile(demo)) << "the rebuilt issue differs";
 }
 
 TEST(DemoExecutable, ListsEveryPieceOfTheIssue) {
