@@ -90,7 +90,7 @@ struct Harness {
   std::array<uint8_t, vk::data::kFontBytes> font{};
   std::array<uint8_t, vk::data::kButtonBitmapsBytes> buttons{};
   std::array<uint8_t, vk::data::kPointerBytes> pointer{};
-  std::array<uint8_t, vk::menu::kTitleBytes> title{};
+  std::array<uint8_t, vk::data::kMenuTitleBytes> title{};
   vk::data::IssueData issue{menuTable, {}, {}, font, buttons, pointer, pointer};
   InstantHost host;
   std::ostringstream messages;
