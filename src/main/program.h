@@ -51,8 +51,9 @@ class Program final : public services::ProgramEnd {
   platform::Pc& pc;
   const data::IssueData& issue;
 
-  // Subsystems are members here, each given what it uses; those of the
-  // menu, the reader and the main loop take the whole program.
+  // Subsystems are members here, each given what it uses. The screens that
+  // open other screens or end the program (the picture views, the text
+  // viewer, the main loop) take the whole program.
   display::Banks banks{pc};
   display::Palettes palettes{pc};
   display::Retrace retrace{pc};
@@ -67,8 +68,8 @@ class Program final : public services::ProgramEnd {
   menu::Pointer pointer{pc, issue, banks, pointerFlags};
   menu::Buttons buttons{issue, banks};
   menu::Input input{pc, pointer, buttons, pointerFlags, *this};
-  menu::MenuPage menuPage{*this};
-  menu::SaveMode saveMode{*this};
+  menu::MenuPage menuPage{palettes, fades, videoMode, text, backgroundStore, buttons, input, pointerFlags};
+  menu::SaveMode saveMode{pc, issue, archive, retrace, input, pointer, menuPage};
   reader::ArticleLoader articleLoader{pc, archive, *this};
   reader::TextViewer textViewer{*this};
   reader::InlinePictures inlinePictures{issue, banks, articleLoader, textViewer};

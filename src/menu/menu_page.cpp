@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "main/program.h"
-
 namespace vk::menu {
 
 namespace {
@@ -25,32 +23,32 @@ std::array<uint8_t, kHeaderLineBytes + 1> HeaderLine(uint16_t page) {
 
 void MenuPage::DrawMenuPage() {
   DrawPageContent();
-  program_.palettes.UseMenuPalette();
-  program_.palettes.SetDacPalette(program_.palettes.workingPalette);
+  palettes_.UseMenuPalette();
+  palettes_.SetDacPalette(palettes_.workingPalette);
 }
 
 void MenuPage::RebuildMenuScreen() {
-  PointerFlags& flags = program_.pointerFlags;
+  PointerFlags& flags = flags_;
   flags.pointerFrozen = true;
-  program_.palettes.ReadDacPalette();
-  program_.fades.FadeOut();
-  program_.videoMode.SetVideoMode(display::kResolution640x480);
-  program_.videoMode.ScreenOff();
-  program_.input.InitMouse();
+  palettes_.ReadDacPalette();
+  fades_.FadeOut();
+  videoMode_.SetVideoMode(display::kResolution640x480);
+  videoMode_.ScreenOff();
+  input_.InitMouse();
   DrawPageContent();
-  program_.palettes.UseMenuPalette();
-  program_.videoMode.ScreenOn();
-  program_.fades.FadeIn();
+  palettes_.UseMenuPalette();
+  videoMode_.ScreenOn();
+  fades_.FadeIn();
   flags.pointerFrozen = false;
 }
 
 void MenuPage::DrawPageContent() {
-  program_.pointerFlags.saveUnderInvalid = true;
-  program_.backgroundStore.RedrawBackground();
+  flags_.saveUnderInvalid = true;
+  background_.RedrawBackground();
   const auto header = HeaderLine(currentPage);
-  program_.text.DrawString(header, kHeaderLineColumn, kHeaderLineRow, display::kHeaderLineColour);
-  program_.text.DrawMenuTitles(currentPage);
-  program_.buttons.DrawAllButtons();
+  text_.DrawString(header, kHeaderLineColumn, kHeaderLineRow, display::kHeaderLineColour);
+  text_.DrawMenuTitles(currentPage);
+  buttons_.DrawAllButtons();
 }
 
 }  // namespace vk::menu

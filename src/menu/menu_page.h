@@ -6,9 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "archive/background_store.h"
+#include "display/fades.h"
+#include "display/palette.h"
+#include "display/text_renderer.h"
+#include "display/video_mode.h"
+#include "menu/buttons.h"
+#include "menu/input.h"
+#include "menu/pointer_flags.h"
 
 namespace vk::menu {
 
@@ -23,7 +28,17 @@ inline constexpr int kHeaderLineRow = 5;
 
 class MenuPage {
  public:
-  explicit MenuPage(Program& program) : program_(program) {}
+  MenuPage(display::Palettes& palettes, display::Fades& fades, display::VideoMode& videoMode,
+           display::TextRenderer& text, archive::BackgroundStore& background, Buttons& buttons, Input& input,
+           PointerFlags& flags)
+      : palettes_(palettes),
+        fades_(fades),
+        videoMode_(videoMode),
+        text_(text),
+        background_(background),
+        buttons_(buttons),
+        input_(input),
+        flags_(flags) {}
 
   // Redraws currentPage in view and loads the MenuPalette without a fade.
   void DrawMenuPage();
@@ -37,7 +52,14 @@ class MenuPage {
  private:
   void DrawPageContent();
 
-  Program& program_;
+  display::Palettes& palettes_;
+  display::Fades& fades_;
+  display::VideoMode& videoMode_;
+  display::TextRenderer& text_;
+  archive::BackgroundStore& background_;
+  Buttons& buttons_;
+  Input& input_;
+  PointerFlags& flags_;
 };
 
 }  // namespace vk::menu

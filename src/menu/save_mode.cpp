@@ -1,6 +1,5 @@
 #include "menu/save_mode.h"
 
-#include "main/program.h"
 #include "menu/menu_item.h"
 #include "menu/save_names.h"
 #include "services/mouse_calls.h"
@@ -9,9 +8,9 @@ namespace vk::menu {
 
 void SaveMode::Run() {
   SwitchPointer(true);
-  MenuPage& page = program_.menuPage;
+  MenuPage& page = page_;
   for (;;) {
-    const EventCode event = program_.input.ReadEvent();
+    const EventCode event = input_.ReadEvent();
     switch (event.code) {
       case kTitleEvent:
         Save(event.row);
@@ -38,18 +37,18 @@ void SaveMode::Run() {
 }
 
 void SaveMode::SwitchPointer(bool disk) {
-  Pointer& pointer = program_.pointer;
+  Pointer& pointer = pointer_;
   pointer.UseImage(disk ? PointerImage::Disk : PointerImage::Arrow);
-  services::SetMousePosition(program_.pc, pointer.X() * 2 - 1, pointer.Y() * 2);
+  services::SetMousePosition(pc_, pointer.X() * 2 - 1, pointer.Y() * 2);
   pointer.UpdatePointer();
-  program_.retrace.WaitFrames();
+  retrace_.WaitFrames();
 }
 
 void SaveMode::Save(uint8_t row) {
-  const uint16_t page = program_.menuPage.currentPage;
-  const MenuItem item = MenuEntry(program_.issue, page, row);
+  const uint16_t page = page_.currentPage;
+  const MenuItem item = MenuEntry(issue_, page, row);
   const auto name = SaveFileName(item.kind, page, row);
-  if (name) program_.archive.ExtractPiece(item.archiveOffset, name->data());
+  if (name) archive_.ExtractPiece(item.archiveOffset, name->data());
 }
 
 }  // namespace vk::menu

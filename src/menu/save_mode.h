@@ -4,15 +4,27 @@
 
 #include <cstdint>
 
-namespace vk {
-class Program;
-}
+#include "archive/archive.h"
+#include "data/issue_data.h"
+#include "display/retrace.h"
+#include "menu/input.h"
+#include "menu/menu_page.h"
+#include "menu/pointer.h"
+#include "platform/api/pc.h"
 
 namespace vk::menu {
 
 class SaveMode {
  public:
-  explicit SaveMode(Program& program) : program_(program) {}
+  SaveMode(platform::Pc& pc, const data::IssueData& issue, archive::Archive& archive,
+           display::Retrace& retrace, Input& input, Pointer& pointer, MenuPage& page)
+      : pc_(pc),
+        issue_(issue),
+        archive_(archive),
+        retrace_(retrace),
+        input_(input),
+        pointer_(pointer),
+        page_(page) {}
 
   // Until the disk button is clicked again; returns with the arrow pointer.
   void Run();
@@ -22,7 +34,13 @@ class SaveMode {
   void SwitchPointer(bool disk);
   void Save(uint8_t row);
 
-  Program& program_;
+  platform::Pc& pc_;
+  const data::IssueData& issue_;
+  archive::Archive& archive_;
+  display::Retrace& retrace_;
+  Input& input_;
+  Pointer& pointer_;
+  MenuPage& page_;
 };
 
 }  // namespace vk::menu
