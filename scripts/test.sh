@@ -4,7 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VK_BUILD_DIR:-$root/build}"
 
-bash "$root/scripts/install-deps.sh" test
+bash "$root/scripts/install-deps.sh" test web
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WERROR="${VK_WERROR:-OFF}"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
