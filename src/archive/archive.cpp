@@ -85,7 +85,8 @@ void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
     const services::DosAnswer written = services::Write(pc, output, block);
     if (!written.ok || written.value != block.size()) {
       ClosePiece();
-      end_.Fail("cannot write " + name + (written.ok ? ": the disk is full" : ""));
+      end_.Fail("cannot write " + name + ": " +
+                (written.ok ? std::string("the disk is full") : services::DosErrorText(written.error)));
     }
   });
   ClosePiece();
@@ -94,7 +95,8 @@ void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
         "the piece for " + name + " at archive offset " + std::to_string(archiveOffset) +
         " does not decode: " + std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
   }
-  if (!services::Close(pc, output).ok) end_.Fail("cannot write " + name);
+  const services::DosAnswer closed = services::Close(pc, output);
+  if (!closed.ok) end_.Fail("cannot write " + name + ": " + services::DosErrorText(closed.error));
 }
 
 }  // namespace vk::archive

@@ -268,6 +268,16 @@ TEST_F(ArchiveTest, AFullDiskEndsWithAMessageAndKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(Path("VELKORM1.MOD")), Text("old module"));
 }
 
+TEST_F(ArchiveTest, AFileThatCannotTakeItsPlaceEndsWithDosReason) {
+  const uint32_t piece = AddPiece(dcl::Implode(Text("text")));
+  Program& program = Start();
+  std::filesystem::create_directory(Path("VELKORM1.MOD"));
+  EXPECT_EQ(ExitCodeOf([&] { program.archive.ExtractPiece(piece, "VELKORM1.MOD"); }), kFailureExitCode);
+  // The piece is written to a new file, which cannot replace a folder.
+  EXPECT_NE(messages_.str().find("cannot write VELKORM1.MOD: access denied"), std::string::npos)
+      << messages_.str();
+}
+
 TEST_F(ArchiveTest, EndsWithAMessageWhenTheFileCannotBeCreated) {
   const uint32_t piece = AddPiece(dcl::Implode(Text("text")));
   Program& program = Start();
