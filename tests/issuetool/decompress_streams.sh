@@ -38,6 +38,7 @@ for kind in zeros letters; do
     fail "it says: $(cat "$work/out")"
   if [[ $kind == zeros ]]; then
     cmp -s "$work/$kind.bin" <(head -c $((1 + 518 * count)) /dev/zero) || fail "the output is not all zeros"
+    (($(stat -c '%b * %B' "$work/$kind.bin") < 1048576)) || fail "the zeros take $(du -h "$work/$kind.bin")"
   else
     cmp -s "$work/$kind.bin" <(set +o pipefail && yes A | tr -d '\n' | head -c $((1 + 518 * count))) ||
       fail "the output is not all A"

@@ -9,7 +9,7 @@
 
 #include "archive/dcl/implode.h"
 #include "commands.h"
-#include "file_streams.h"
+#include "vkissue/lib/file_streams.h"
 #include "vkissue/lib/output_files.h"
 
 namespace vk::issue {

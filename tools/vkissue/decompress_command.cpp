@@ -1,6 +1,6 @@
 // vkissue decompress INPUT OUTPUT: one DCL implode stream back into its file,
-// streamed: however much it expands, the command holds no more than a
-// block of it.
+// streamed: however much it expands, the command holds no more than a few
+// megabytes of it.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -10,7 +10,7 @@
 
 #include "archive/dcl/explode.h"
 #include "commands.h"
-#include "file_streams.h"
+#include "vkissue/lib/file_streams.h"
 #include "vkissue/lib/output_files.h"
 
 namespace vk::issue {

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
-#include <vector>
+
+#include "vkissue/lib/chunk_writer.h"
 
 namespace vk::issue {
 
@@ -26,8 +28,9 @@ class InputStream {
   uint64_t fileBytes_ = 0;
 };
 
-// Buffered: bytes reach the file in large writes, and only Close() says
-// that all of them did. The file is made anew, and may be sparse.
+// Bytes reach the file in large writes on a thread of its own, and only
+// Close() says that all of them did. The file is made anew, and may be
+// sparse: whole pages of zeros are left as holes.
 class OutputStream {
  public:
   // Creates or empties `path`; errors name `shownPath`, the file the user asked for.
@@ -38,18 +41,22 @@ class OutputStream {
 
   void Write(std::span<const uint8_t> bytes);
   void Close();
-  [[nodiscard]] uint64_t BytesWritten() const { return bytesWritten_; }
+  [[nodiscard]] uint64_t BytesWritten() const { return runOffset_ + held_; }
 
  private:
-  void Drain();
-  void WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
-  [[noreturn]] void Fail() const;
+  void Append(std::span<const uint8_t> bytes);
+  void SkipZeroPage();
+  void EndRun();
+  [[noreturn]] void Fail(int error) const;
 
   std::filesystem::path shownPath_;
   int fd_;
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<ChunkWriter> writer_;
+  // The run of bytes being gathered: where in the file it starts (at a page
+  // boundary) and how many bytes of the chunk it fills so far.
+  std::span<uint8_t> chunk_;
+  uint64_t runOffset_ = 0;
   size_t held_ = 0;
-  uint64_t bytesWritten_ = 0;
 };
 
 }  // namespace vk::issue
