@@ -18,7 +18,7 @@ out="$build/report"
 bash "$root/scripts/install-deps.sh" bench web
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
   -DVK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target dcl_bench vkissue vk_issue_folder >/dev/null
+cmake --build "$build" --target dcl_bench output_bench vkissue vk_issue_folder >/dev/null
 mkdir -p "$out"
 
 VK_BENCH_BUILD_DIR="$build" bash "$root/scripts/bench-dcl.sh" >"$out/dcl.txt" 2>"$out/dcl.log"
@@ -41,7 +41,9 @@ encode_storm=$(awk '$1 == "total" && $2 == "both" { print $8 }' "$out/dcl.txt")
 encode_optimum=$(awk '$1 == "total" && $2 == "both" { printf "%.3f", ($9 - 1) * 100 }' "$out/dcl.txt")
 
 # vkissue decompress on 1 GiB of one letter (every page written) and of
-# zeros (left as holes), beside the decoder in process on the same stream.
+# zeros (left as holes), beside the decoder in process on the same stream
+# (its output dropped) and beside vkissue's output alone, the same bytes
+# written without decoding: the page cache's part, which bounds the command.
 expansion="$out/expansion"
 rm -rf "$expansion"
 mkdir -p "$expansion"
@@ -49,17 +51,23 @@ matches=2072860  # 1 + 518 x this is just under 1 GiB
 decompress_figures() {
   local stream="$expansion/$1.dcl"
   "$build/bench/dcl/dcl_bench" --write-expansion "$stream" "$2" "$matches"
-  local in_process best="" peak=""
+  local in_process output_alone best="" peak=""
   in_process=$("$build/bench/dcl/dcl_bench" --time-explode "$stream")
-  for _ in 1 2 3; do
-    read -r kb seconds < <(/usr/bin/time -f '%M %e' "$build/tools/vkissue/vkissue" decompress "$stream" \
-      "$expansion/$1.out" 2>&1 >/dev/null | tail -1)
+  output_alone=$("$build/bench/issuetool/output_bench" "$expansion/$1.alone" "$2" $((1 + 518 * matches)))
+  for _ in 1 2 3 4 5; do
+    # Timed to the microsecond here; /usr/bin/time gives the peak memory.
+    local start=$EPOCHREALTIME end kb seconds
+    /usr/bin/time -o "$expansion/$1.time" -f '%M' "$build/tools/vkissue/vkissue" decompress "$stream" \
+      "$expansion/$1.out" >/dev/null
+    end=$EPOCHREALTIME
+    kb=$(tail -1 "$expansion/$1.time")
+    seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
     rm -f "$expansion/$1.out"
     if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
     if [[ -z $peak ]] || ((kb > peak)); then peak=$kb; fi
   done
-  awk -v kb="$peak" -v s="$best" -v p="$in_process" \
-    'BEGIN { printf "%.1f MB peak, %.2f s, %.1f x the decoder in process (%.2f s)", kb / 1024, s, s / p, p }'
+  awk -v kb="$peak" -v s="$best" -v p="$in_process" -v o="$output_alone" \
+    'BEGIN { printf "%.1f MB peak, %.3f s, %.1f x the decoder in process (%.3f s); output alone %.3f s", kb / 1024, s, s / p, p, o }'
 }
 letters=$(decompress_figures letters 0x41)
 zeros=$(decompress_figures zeros 0)
