@@ -86,7 +86,7 @@ void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
     if (!written.ok || written.value != block.size()) {
       ClosePiece();
       end_.Fail("cannot write " + name + ": " +
-                (written.ok ? std::string("the disk is full") : services::DosErrorText(written.error)));
+                (written.ok ? std::string(services::kDiskFullText) : services::DosErrorText(written.error)));
     }
   });
   ClosePiece();

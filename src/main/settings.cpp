@@ -89,7 +89,7 @@ void WriteSettings(Program& program) {
   if (!written.ok) {
     failure = services::DosErrorText(written.error);
   } else if (written.value != bytes.size()) {
-    failure = "the disk is full";
+    failure = services::kDiskFullText;
   }
   // Closed either way: after a failed write DOS drops the new file.
   const services::DosAnswer closed = services::Close(program.pc, handle);

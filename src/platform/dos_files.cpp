@@ -136,7 +136,8 @@ std::optional<std::string> HostFileName(const uint8_t* dosName) {
   return hostName;
 }
 
-DosFiles::DosFiles(std::filesystem::path directory) : directory_(std::move(directory)) {
+DosFiles::DosFiles(std::filesystem::path directory, FileStore& store)
+    : directory_(std::move(directory)), store_(store) {
   RemoveLeftovers();
 }
 
@@ -288,9 +289,10 @@ DosResult DosFiles::Close(uint16_t handle) {
     ::unlink(closing.temporary.c_str());
     return DosResult::Error(kDosWriteFault);
   }
-  if (::rename(closing.temporary.c_str(), closing.target.c_str()) != 0) {
+  if (!store_.Replace(closing.temporary, closing.target)) {
+    const bool full = DiskFull(errno);
     ::unlink(closing.temporary.c_str());
-    return DosResult::Error(kDosAccessDenied);
+    return DosResult::Error(full ? kDosDiskFull : kDosAccessDenied);
   }
   return DosResult::Ok(0);
 }

@@ -4,8 +4,9 @@
 // place only when closed after good writes, so a failed or interrupted write
 // never destroys the file it replaces. While what is written equals the
 // target's bytes nothing is written at all: a file created again with the
-// same contents is left as it is, and needs no room. Temporaries that a
-// process of ours left behind when it was killed are removed at the start.
+// same contents is left as it is, and needs no room. The FileStore puts a
+// closed file in its target's place. Temporaries that a process of ours
+// left behind when it was killed are removed at the start.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/file_store.h"
 
 namespace vk::platform {
 
@@ -27,6 +30,7 @@ inline constexpr uint16_t kDosInvalidHandle = 0x06;
 inline constexpr uint16_t kDosInvalidAccessCode = 0x0C;
 inline constexpr uint16_t kDosSeekError = 0x19;
 inline constexpr uint16_t kDosWriteFault = 0x1D;
+inline constexpr uint16_t kDosDiskFull = 0x27;  // "insufficient disk space", DOS 4 and later
 
 inline constexpr uint16_t kFirstFileHandle = 5;  // 0-4 are the standard devices
 
@@ -42,7 +46,7 @@ struct DosResult {
 
 class DosFiles {
  public:
-  explicit DosFiles(std::filesystem::path directory);
+  DosFiles(std::filesystem::path directory, FileStore& store);
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
@@ -84,6 +88,7 @@ class DosFiles {
   static void Discard(const OpenFile& file);
 
   std::filesystem::path directory_;
+  FileStore& store_;
   std::map<uint16_t, OpenFile> files_;
   unsigned temporaries_ = 0;
   std::vector<uint8_t> compared_;

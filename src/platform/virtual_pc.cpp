@@ -20,7 +20,7 @@ VirtualPc::VirtualPc(Host& host, MachineConfig config)
       keyboard_(host),
       mouse_(host, config.mousePresent),
       xms_(memory_, config.xmsPresent, config.xmsFreeKb),
-      files_(config.directory),
+      files_(config.directory, *config.fileStore),
       dos_(files_, card_.Text(), config.messages),
       player_(player::MakeSoundPlayer({host, *this})) {}
 

@@ -14,6 +14,7 @@
 #include "platform/card/video_card.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
+#include "platform/file_store.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 #include "platform/machine_io.h"
@@ -33,7 +34,8 @@ struct MachineConfig {
   uint32_t videoMemoryBytes = 1024 * 1024;  // at least 512 KB
   uint32_t xmsFreeKb = 16 * 1024;
   std::filesystem::path directory = ".";  // the DOS current directory
-  std::ostream* messages = &std::cerr;    // DOS output (print-string, handle 1 and 2) as UTF-8
+  FileStore* fileStore = &LocalFileStore();
+  std::ostream* messages = &std::cerr;  // DOS output (print-string, handle 1 and 2) as UTF-8
 };
 
 class VirtualPc final : public Pc, public MachineIo {

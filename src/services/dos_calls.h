@@ -40,6 +40,9 @@ void PrintString(platform::Pc& pc, std::string_view text);
 // Function 4Ch; DOS does not return from it.
 [[noreturn]] void Terminate(platform::Pc& pc, int code);
 
+// What a short write means, and what DOS's "insufficient disk space" says.
+inline constexpr std::string_view kDiskFullText = "the disk is full";
+
 // What the user can act on in the error code DOS gave for a file call.
 [[nodiscard]] std::string DosErrorText(uint16_t code);
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 #include <iterator>
@@ -126,6 +127,42 @@ TEST_F(DosTest, FailedRenameOnCloseIsReportedAndLeavesTheTarget) {
   EXPECT_TRUE(closed.carry);
   EXPECT_TRUE(fs::is_directory(directory / "VKTEXT#4.001"));
   EXPECT_EQ(EntriesInDirectory(), 1u);
+}
+
+// Storage that keeps the folder elsewhere and refuses the new file.
+class RefusingStore final : public platform::FileStore {
+ public:
+  explicit RefusingStore(int error) : error_(error) {}
+  bool Replace(const fs::path&, const fs::path&) override {
+    errno = error_;
+    return false;
+  }
+
+ private:
+  int error_;
+};
+
+TEST_F(DosTest, AStoreThatRefusesTheClosedFileFailsTheCloseAndKeepsTheOldFile) {
+  const struct {
+    int error;
+    uint16_t dosError;
+  } cases[] = {
+      {ENOSPC, platform::kDosDiskFull}, {EDQUOT, platform::kDosDiskFull}, {EIO, platform::kDosAccessDenied}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    WriteText(directory / "VKGFX104.PCX", "old picture");
+    RefusingStore store(c.error);
+    pc = std::make_unique<platform::VirtualPc>(
+        host, platform::MachineConfig{.directory = directory, .fileStore = &store, .messages = &messages});
+    const auto created = Create("VKGFX104.PCX");
+    Write(created.ax, "new picture");
+    const auto closed = Close(created.ax);
+    EXPECT_TRUE(closed.carry);
+    EXPECT_EQ(closed.ax, c.dosError);
+    EXPECT_EQ(ReadText(directory / "VKGFX104.PCX"), "old picture");
+    EXPECT_EQ(EntriesInDirectory(), 1u);
+    pc.reset();
+  }
 }
 
 TEST_F(DosTest, CreatingAFileAgainWithItsOwnBytesWritesNothing) {

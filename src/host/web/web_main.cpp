@@ -1,6 +1,7 @@
 // The magazine on the page. The page has made its DOS folder the current
 // directory, with "VK#04.EXE" in it, before this starts; the program takes
-// its issue from that file's block. The page hears of the end through
+// its issue from that file's block; the files it writes are stored as they
+// take their place. The page hears of the end through
 // Module.page.exited, and asks vk_web_issue_trouble about a file it is
 // given before it keeps it.
 #include <emscripten.h>
@@ -15,6 +16,7 @@
 #include "archive/archive.h"
 #include "data/issue_block_finder.h"
 #include "host/common/run_on_host.h"
+#include "host/web/web_file_store.h"
 #include "host/web/web_host.h"
 #include "main/issue_start.h"
 #include "platform/virtual_pc.h"
@@ -50,7 +52,9 @@ int main() {
     // Read whole: the program's tables point into it while it runs.
     const std::vector<uint8_t> issueFile = ReadIssueFile();
     vk::host::WebHost host;
+    vk::host::WebFileStore store;
     vk::platform::MachineConfig config;
+    config.fileStore = &store;
     config.messages = &messages;
     vk::platform::VirtualPc pc(host, config);
     host.Attach(pc);

@@ -158,9 +158,10 @@
   };
   for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, () => audio.resume(), true);
 
-  // --- The DOS folder in IndexedDB. Every file the program closes or moves
-  // there is stored soon after; the site's issue is written only when it
-  // changed, so it is stored once.
+  // --- The DOS folder in IndexedDB. A file the program writes is stored
+  // before it takes its place (storeFile); the rest of the folder's changes
+  // are stored soon after they happen. The site's issue is written only
+  // when it changed, so it is stored once.
   let FS = null;
   let storing = null;
   let storeAgain = false;
@@ -187,6 +188,48 @@
     });
     return storing;
   }
+  // What storeFile answers the program (web_file_store.cpp).
+  const STORED = 0;
+  const NO_ROOM = 1;
+  const REFUSED = 2;
+  // DOS writes a file under a hidden name beside its target until it is
+  // closed; such a file is never stored, so that a store for it cannot
+  // fail and none is left behind.
+  const kept = (path) => !path.split('/').pop().startsWith('.');
+
+  // The file the program finished writing at `written`, stored under the
+  // name `target` and then renamed to it, in one transaction that either
+  // keeps it or leaves the storage as it was.
+  function storeFile(written, target) {
+    if (storageRefused || forgetting) return Promise.resolve(REFUSED);
+    const { IDBFS } = FS.filesystems;
+    return new Promise((resolve) => IDBFS.getDB(DOS, (dbError, db) => {
+      if (dbError) return resolve(REFUSED);
+      IDBFS.loadLocalEntry(written, (error, entry) => {
+        if (error) return resolve(REFUSED);
+        try {
+          const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          transaction.objectStore(IDBFS.DB_STORE_NAME).put(entry, target);
+          transaction.oncomplete = () => {
+            try {
+              FS.rename(written, target);
+              resolve(STORED);
+            } catch {
+              resolve(REFUSED);
+            }
+          };
+          transaction.onabort = () => {
+            const full = transaction.error?.name === 'QuotaExceededError';
+            if (full) notice(`The browser's storage has no room for ${target.replace(`${DOS}/`, '')}.`);
+            resolve(full ? NO_ROOM : REFUSED);
+          };
+        } catch {
+          resolve(REFUSED);
+        }
+      });
+    }));
+  }
+
   let storeTimer = 0;
   function storeSoon(path) {
     if (!path.startsWith(`${DOS}/`)) return;
@@ -213,8 +256,7 @@
   }
 
   function fileNames() {
-    return FS.readdir(DOS).filter((name) => name !== '.' && name !== '..' && name !== ISSUE &&
-      FS.isFile(FS.stat(`${DOS}/${name}`).mode));
+    return FS.readdir(DOS).filter((name) => kept(name) && name !== ISSUE && FS.isFile(FS.stat(`${DOS}/${name}`).mode));
   }
   let fileUrls = [];
   function listFiles() {
@@ -317,6 +359,12 @@
   const siteIssue = ownIssue ? Promise.resolve(null) : fetchWithProgress(encodeURIComponent(ISSUE));
 
   function prepareFolder(issue) {
+    const { IDBFS } = FS.filesystems;
+    const { getLocalSet } = IDBFS;
+    IDBFS.getLocalSet = (mount, callback) => getLocalSet(mount, (error, local) => {
+      if (local) for (const path of Object.keys(local.entries)) if (!kept(path)) delete local.entries[path];
+      callback(error, local);
+    });
     FS.mkdir(DOS);
     FS.mount(FS.filesystems.IDBFS, {}, DOS);
     return sync(true).catch(() => {
@@ -370,6 +418,7 @@
     fileNames: () => fileNames(),
     readFile: (name) => FS.readFile(`${DOS}/${name}`),
     store: () => store(),
+    storeFile,
   };
   window.vkPage = page;
 
