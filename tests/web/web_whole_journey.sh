@@ -5,8 +5,9 @@
 # driven by whole_journey.mjs through playwright-core, where each check
 # waits for the canvas to show what the snapshot shows. Then the files
 # in the browser's storage, the sound in the page's audio graph, a reload
-# that goes straight to the splash picture, a file that is no issue refused
-# and the fixture issue's file opened from disk.
+# that goes straight to the splash picture, a save that the full storage
+# refuses, a file that is no issue refused and the fixture issue's file
+# dropped on the page.
 #   web_whole_journey.sh SITE_DIR FIXTURE_EXECUTABLE WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

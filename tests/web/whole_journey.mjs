@@ -1,7 +1,8 @@
 // The page's half of web_whole_journey.sh: replays the headless script on
 // the page in Chromium, each snapshot becoming a wait for the canvas to
-// show it, then checks the stored files, the sound, a reload, a file that
-// is no issue and another issue's file.
+// show it, then checks the stored files, the sound, a reload, a save with
+// the storage full, a file that is no issue and other issues' files, picked
+// and dropped.
 //   node whole_journey.mjs SITE_DIR WORK_DIR FIXTURE_EXECUTABLE
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -16,6 +17,8 @@ const KEYS = { esc: 'Escape', enter: 'Enter' };
 // mouse again (the music starting), and a click it does not read is lost,
 // in any host; a user would not click that fast.
 const SETTLE_MS = 400;
+// Save mode reads no input for 23 retraces after it changes the pointer.
+const SAVE_MODE_MS = 800;
 // The loudest sample of a module, as the window's test wants it (1000 of 32768).
 const HEARD = 1000 / 32768;
 
@@ -163,14 +166,30 @@ await page.evaluate(() => window.vkPage.store());
 
 // --- A reload: the files come back from storage; straight to the splash.
 const files = ['VELKOR#4.CFG', 'VELKORM1.MOD', 'VELKORM2.MOD', 'VKTEXT#4.052', 'VKGFX104.PCX'];
-box = await open();
-for (const name of files) {
-  const stored = await page.evaluate((n) => Array.from(window.vkPage.readFile(n)), name).catch(() => null);
-  if (!stored) fail(`the browser's storage kept no ${name}`);
-  if (!Buffer.from(stored).equals(readFileSync(join(headless, name)))) fail(`${name} differs from the headless run's`);
+async function checkStoredFiles() {
+  for (const name of files) {
+    const stored = await page.evaluate((n) => Array.from(window.vkPage.readFile(n)), name).catch(() => null);
+    if (!stored) fail(`the browser's storage kept no ${name}`);
+    if (!Buffer.from(stored).equals(readFileSync(join(headless, name)))) fail(`${name} differs from the headless run's`);
+  }
+  const listed = await page.$$eval('#file-list a', (links) => links.map((link) => link.download));
+  for (const name of files) if (!listed.includes(name)) fail(`the saved files do not list ${name}`);
+  return listed;
 }
-const listed = await page.$$eval('#file-list a', (links) => links.map((link) => link.download));
-for (const name of files) if (!listed.includes(name)) fail(`the saved files do not list ${name}`);
+
+// The browser's storage made full: the quota of the page's origin becomes
+// what it uses now. Chromium's IndexedDB gives out space it was granted
+// before for up to 30 s, while the page that was granted it keeps its
+// storage open; a page left for longer than its 2 s grace asks anew.
+const cdp = await browser.context.newCDPSession(page);
+const origin = new URL(server.url).origin;
+const { usage } = await cdp.send('Storage.getUsageAndQuota', { origin });
+await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage });
+await page.goto('about:blank');
+await sleep(2500);
+
+box = await open();
+await checkStoredFiles();
 console.log('settings, modules, VKTEXT#4.052 and VKGFX104.PCX stored as headless wrote them, and listed');
 await waitToShow('splash');
 await click(320, 240, 30);
@@ -179,16 +198,65 @@ await click(320, 240);
 await waitToShow('page1');
 console.log('a reload: straight to the splash picture, the title and the menu');
 
-// --- Another issue from disk: a file that is none, then the fixture's.
-writeFileSync(join(work, 'not-an-issue.exe'), 'MZ this is no issue');
-await page.setInputFiles('#picker', join(work, 'not-an-issue.exe'));
-await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 })
-  .catch(() => fail('no message for a file that is not an issue'));
-const kept = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
-if (kept !== readFileSync(join(site, 'VK#04.EXE')).length) fail('a file that is not an issue replaced the issue');
-console.log(`a file that is not an issue: "${await page.textContent('#notice')}"`);
+// --- Save mode with the storage full: the program's own failure, and
+// what was stored before stays. The disk button, two pages on, a picture.
+const refused = 'VKGFX105.PCX';
+await sleep(SETTLE_MS);
+await click(312, 440);
+await sleep(SAVE_MODE_MS);
+for (const next of ['page2', 'page3']) {
+  await click(142, 440);
+  await waitToShow(next);
+  await sleep(SETTLE_MS);
+}
+await click(400, 96 + 5 * 16 + 5);
+await page.waitForFunction(() => window.vkPage.state === 'ended', null, { timeout: CHECK_TIMEOUT_MS })
+  .catch(() => fail(`the program did not stop when the full storage refused ${refused}`));
+const failure = await page.evaluate(() => [window.vkPage.exitCode, document.getElementById('ended-message').textContent]);
+if (failure[0] !== 2 || failure[1] !== `VK#04: cannot write ${refused}: the disk is full`) {
+  fail(`with the storage full: exit code ${failure[0]}, "${failure[1]}"`);
+}
+console.log(`the storage full: exit code 2, "${failure[1]}" on the page`);
+await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+box = await open();
+if ((await checkStoredFiles()).includes(refused)) fail(`${refused} is listed though the storage refused it`);
+await waitToShow('splash');
+console.log('after a reload the files stored before are there, unchanged, and nothing of the refused one');
 
-await page.setInputFiles('#picker', fixture);
+// --- Another issue from disk: a file that is none, by the picker and
+// dropped on the page, then the fixture's dropped, then the site's own
+// issue by the picker.
+const notAnIssue = join(work, 'not-an-issue.exe');
+writeFileSync(notAnIssue, 'MZ this is no issue');
+// A drop as the browser makes it from a file of the system's.
+async function drop(file) {
+  await page.evaluate(() => {
+    const input = Object.assign(document.createElement('input'), { type: 'file', id: 'dragged', hidden: true });
+    document.body.append(input);
+  });
+  await page.setInputFiles('#dragged', file);
+  const dataTransfer = await page.evaluateHandle(() => {
+    const input = document.getElementById('dragged');
+    const transfer = new DataTransfer();
+    transfer.items.add(input.files[0]);
+    input.remove();
+    return transfer;
+  });
+  await page.dispatchEvent('#screen', 'dragover', { dataTransfer });
+  await page.dispatchEvent('#screen', 'drop', { dataTransfer });
+}
+const siteIssueLength = readFileSync(join(site, 'VK#04.EXE')).length;
+for (const [way, give] of [['picked', (f) => page.setInputFiles('#picker', f)], ['dropped', drop]]) {
+  await page.evaluate(() => { document.getElementById('notice').hidden = true; });
+  await give(notAnIssue);
+  await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 })
+    .catch(() => fail(`no message for a file that is not an issue, ${way}`));
+  const kept = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
+  if (kept !== siteIssueLength) fail(`a file that is not an issue, ${way}, replaced the issue`);
+  console.log(`a file that is not an issue, ${way}: "${await page.textContent('#notice')}"`);
+}
+
+await drop(fixture);
 await page.waitForEvent('load');
 box = await open();
 const fixtureShots = join(work, 'fixture');
@@ -199,7 +267,13 @@ await click(320, 240);
 await waitToShow('menu', regions.get('page1'), fixtureShots, 'fixture-menu');
 const stored = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
 if (stored !== readFileSync(fixture).length) fail('the fixture issue was not kept in storage');
-console.log("the fixture issue's file, opened from disk: its splash, title and menu, kept in storage");
+console.log("the fixture issue's file, dropped on the page: its splash, title and menu, kept in storage");
+
+await page.setInputFiles('#picker', join(site, 'VK#04.EXE'));
+await page.waitForEvent('load');
+box = await open();
+await waitToShow('splash');
+console.log("the site's issue again, picked: its splash");
 
 if (problems.length) fail(`the page reported errors: ${problems.join('; ')}`);
 await browser.close();
