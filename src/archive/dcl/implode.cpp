@@ -18,11 +18,22 @@ static_assert(kParseBlockBytes % MatchFinder::kCycleBytes == 0);
 constexpr size_t kHistoryBytes = MatchFinder::kCycleBytes;
 constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLength;
 
-// A fast search descends this many nodes at most, and takes a match at least
-// this long as it is, without weighing the positions inside it.
+// A fast search descends this many nodes at most. A match at least
+// kFollowLength long is followed to its end without searching the positions
+// inside it, but for the last kResumeBeforeEnd; it goes on at each of them
+// instead, shortened. Those positions still go into the trees, unless the
+// match is a run or a short period (no farther than kRunDistance), whose
+// positions the trees would only hold as long lists.
 constexpr unsigned kFastSteps = 48;
-constexpr size_t kFastTakeWholeLength = 128;
+constexpr size_t kFollowLength = 128;
+constexpr size_t kResumeBeforeEnd = 64;
+constexpr size_t kRunDistance = 32;
 constexpr unsigned kExhaustiveSteps = kMaxDistance;
+// A fast parse weighs every length of a match below this one, and above it
+// only the longest of each run of lengths that cost the same: with the rest
+// of the stream cheaper from a later position, as it nearly always is, a
+// longer step for the same bits is never worse.
+constexpr size_t kEveryLengthBelow = 16;
 
 constexpr unsigned kLiteralToken = 1;  // the length of a literal in the parse
 constexpr uint64_t kUnreached = std::numeric_limits<uint64_t>::max();
@@ -33,6 +44,8 @@ struct Costs {
   std::array<uint32_t, 256> literal{};
   std::array<uint32_t, kMaxMatchLength + 1> length{};  // flag, length code and extra bits
   std::array<uint32_t, 64> distanceHigh{};             // distance code bits by high part
+  // The longest length from this one on that costs the same.
+  std::array<uint16_t, kMaxMatchLength + 2> lastOfCost{};
 };
 
 constexpr Costs MakeCosts(LiteralMode mode) {
@@ -46,6 +59,13 @@ constexpr Costs MakeCosts(LiteralMode mode) {
     costs.length[length] = kFlagBits + kLengthCodeBits[symbol] + kLengthExtraBits[symbol];
   }
   for (unsigned high = 0; high < 64; ++high) costs.distanceHigh[high] = kDistanceCodeBits[high];
+  costs.lastOfCost[kMaxMatchLength + 1] = kMaxMatchLength + 1;
+  costs.lastOfCost[kMaxMatchLength] = kMaxMatchLength;
+  for (unsigned length = kMaxMatchLength; length-- > kMinMatchLength;) {
+    costs.lastOfCost[length] = costs.length[length] == costs.length[length + 1]
+                                   ? costs.lastOfCost[length + 1]
+                                   : static_cast<uint16_t>(length);
+  }
   return costs;
 }
 
@@ -58,7 +78,7 @@ Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search)
     : mode_(mode),
       size_(size),
       lowBits_(LowDistanceBits(size)),
-      takeWholeLength_(search == Search::Exhaustive ? kMaxMatchLength + 1 : kFastTakeWholeLength),
+      exhaustive_(search == Search::Exhaustive),
       buffer_(new uint8_t[kBufferBytes]),
       finder_(buffer_.get(), DictionaryBytes(size),
               search == Search::Exhaustive ? kExhaustiveSteps : kFastSteps) {}
@@ -125,36 +145,99 @@ void Imploder::Parse(size_t start, size_t end) {
   const auto relax = [arrival](size_t target, uint64_t cost, size_t length, size_t distance) {
     arrival[target] = std::min(arrival[target], cost << 32 | length << 16 | distance);
   };
+  const auto relaxMatch = [&](size_t at, uint64_t here, size_t shorter, size_t longest, size_t distance) {
+    const uint64_t base = here + distanceCost(distance, lowBits);
+    size_t length = shorter + 1;
+    for (const size_t every = exhaustive_ ? longest + 1 : kEveryLengthBelow;
+         length < longest && length < every; ++length) {
+      relax(at + length, base + costs.length[length], length, distance);
+    }
+    for (length = costs.lastOfCost[length]; length < longest; length = costs.lastOfCost[length + 1]) {
+      relax(at + length, base + costs.length[length], length, distance);
+    }
+    relax(at + longest, base + costs.length[longest], longest, distance);
+  };
+  followed_.clear();
+  size_t resume = start;  // where the search resumes inside the match followed
   for (size_t position = start; position < end; ++position) {
     const size_t at = position - start;
     const uint64_t here = arrival[at] >> 32;
     relax(at + 1, here + costs.literal[buffer_[position]], kLiteralToken, 0);
-
     const size_t room = std::min<size_t>(kMaxMatchLength, end - position);
+
+    if (position < resume) {
+      if (followed_.back().distance > kRunDistance) finder_.Insert(position, filled_ - position);
+      // Each match found where the long one began, as far as it goes, and
+      // one step to where the search resumes.
+      bool resumeReached = false;
+      for (const Followed& match : followed_) {
+        if (match.end <= position + kMinMatchLength) continue;
+        const size_t longest = std::min(match.end - position, room);
+        const uint64_t base = here + distanceCost(match.distance, lowBits);
+        relax(at + longest, base + costs.length[longest], longest, match.distance);
+        const size_t toResume = resume - position;
+        if (!resumeReached && match.end >= resume && toResume > kMinMatchLength && toResume < longest) {
+          relax(at + toResume, base + costs.length[toResume], toResume, match.distance);
+          resumeReached = true;
+        }
+      }
+      continue;
+    }
+
     const Found found = finder_.Find(position, filled_ - position);
+    std::span<const Match> matches = found.matches;
+    if (!followed_.empty()) {
+      // The followed match's distances: the trees may not hold the
+      // positions that would find them.
+      const size_t limit = std::min<size_t>(kMaxMatchLength, filled_ - position);
+      for (const Followed& match : followed_) {
+        const size_t length =
+            CommonLength(buffer_.get() + position - match.distance, buffer_.get() + position, 0, limit);
+        matches = WithRepeat(matches, {static_cast<uint16_t>(length), match.distance});
+      }
+      if (position >= followed_.back().end) followed_.clear();
+    }
     if (room >= kMinMatchLength && found.pairDistance != 0 && found.pairDistance <= kMaxShortMatchDistance) {
       relax(at + kMinMatchLength,
             here + costs.length[kMinMatchLength] + distanceCost(found.pairDistance, kShortMatchLowBits),
             kMinMatchLength, found.pairDistance);
     }
     size_t shorter = kMinMatchLength;
-    for (const Match& match : found.matches) {
+    for (const Match& match : matches) {
       const size_t longest = std::min<size_t>(match.length, room);
-      const uint64_t base = here + distanceCost(match.distance, lowBits);
-      for (size_t length = shorter + 1; length <= longest; ++length) {
-        relax(at + length, base + costs.length[length], length, match.distance);
-      }
-      shorter = std::max(shorter, longest);
+      if (longest <= shorter) continue;
+      relaxMatch(at, here, shorter, longest, match.distance);
+      shorter = longest;
     }
-    if (shorter >= takeWholeLength_) {
-      const Match& taken = found.matches.back();
-      for (size_t inside = position + 1; inside < position + shorter; ++inside) {
-        finder_.Skip(inside, filled_ - inside,
-                     {static_cast<uint16_t>(position + shorter - inside), taken.distance});
+    if (!exhaustive_ && !matches.empty() && matches.back().length >= kFollowLength) {
+      followed_.clear();
+      for (const Match& match : matches) followed_.push_back({position + match.length, match.distance});
+      // The longest may go on past the longest length a step can have.
+      Followed& longest = followed_.back();
+      if (matches.back().length == kMaxMatchLength) {
+        longest.end = position + CommonLength(buffer_.get() + position - longest.distance,
+                                              buffer_.get() + position, kMaxMatchLength, end - position);
       }
-      position += shorter - 1;
+      resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
     }
   }
+}
+
+// `found` with one more match, unless a nearer one is as long.
+std::span<const Match> Imploder::WithRepeat(std::span<const Match> found, Match repeat) {
+  if (repeat.length <= kMinMatchLength) return found;
+  size_t count = 0;
+  size_t k = 0;
+  for (; k < found.size() && found[k].distance <= repeat.distance; ++k) {
+    if (found[k].length >= repeat.length) return found;
+    if (found[k].distance < repeat.distance) merged_[count++] = found[k];
+  }
+  merged_[count++] = repeat;
+  for (; k < found.size(); ++k) {
+    if (found[k].length > repeat.length) merged_[count++] = found[k];
+  }
+  std::copy_n(merged_.begin(), count, withRepeat_.begin());
+  return {withRepeat_.data(), count};
 }
 
 void Imploder::Send(size_t start, size_t end) {

@@ -2,8 +2,10 @@
 // The DCL implode encoder. It parses with the format's fixed code lengths:
 // every position's matches (the nearest of each length) and literals are
 // weighed by their cost in bits, and the cheapest path through each block of
-// the input is sent.
+// the input is sent. Inside a long match, the matches found where it began
+// stand in for a search.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,7 +19,7 @@
 namespace vk::dcl {
 
 enum class Search : uint8_t {
-  Fast,        // bounded descents and long matches taken whole: within a hair of the optimum
+  Fast,        // bounded descents, long matches followed without searching inside them
   Exhaustive,  // every match at every position weighed: the smallest stream the format allows
 };
 
@@ -42,6 +44,7 @@ class Imploder {
 
   void Fill(const ReadOperation& read);
   void Parse(size_t start, size_t end);
+  std::span<const Match> WithRepeat(std::span<const Match> found, Match repeat);
   void Send(size_t start, size_t end);
   void SendLiteral(uint8_t value);
   void SendMatch(unsigned length, size_t distance);
@@ -49,13 +52,21 @@ class Imploder {
   LiteralMode mode_;
   DictionarySize size_;
   unsigned lowBits_;
-  size_t takeWholeLength_;
+  bool exhaustive_;
   std::unique_ptr<uint8_t[]> buffer_;  // history, the block being parsed and its look-ahead
   size_t filled_ = 0;
   bool inputEnded_ = false;
   MatchFinder finder_;
   std::vector<uint64_t> arrival_;  // cost << 32 | step length << 16 | step distance, by offset in the block
   std::vector<Step> tokens_;
+  // The matches found where a long match starts, followed through it.
+  struct Followed {
+    size_t end;
+    uint16_t distance;
+  };
+  std::vector<Followed> followed_;
+  std::array<Match, kMaxMatchLength> merged_{};
+  std::array<Match, kMaxMatchLength> withRepeat_{};
   BitWriter writer_;
 };
 

@@ -10,6 +10,7 @@ namespace vk::dcl {
 namespace {
 
 constexpr size_t kPairBytes = 2;
+constexpr size_t kKeyBytes = 3;
 constexpr size_t kCycleMask = MatchFinder::kCycleBytes - 1;
 static_assert((MatchFinder::kCycleBytes & kCycleMask) == 0);
 
@@ -17,7 +18,14 @@ uint32_t Pair(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8;
 }
 
-// How far a and b agree, from `from` up to `limit`.
+// The tree that holds strings starting with p's first 3 bytes (among others).
+uint32_t TreeOf(const uint8_t* p) {
+  const uint32_t key = Pair(p) | uint32_t{p[2]} << 16;
+  return (key * 2654435761u) >> (32 - MatchFinder::kTreeBits);
+}
+
+}  // namespace
+
 size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limit) {
   size_t length = from;
   // Long runs of agreement are common (runs, repeated rows): 16 bytes a step.
@@ -39,36 +47,31 @@ size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limi
   return length;
 }
 
-}  // namespace
-
 MatchFinder::MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned maxSteps)
     : buffer_(buffer),
       maxDistance_(maxDistance),
       maxSteps_(maxSteps),
-      root_(size_t{1} << 16, kNone),
+      root_(size_t{1} << kTreeBits, kNone),
+      lastPair_(size_t{1} << 16, kNone),
       children_(2 * kCycleBytes) {}
 
 // A node's children are written when it is inserted, before anything reads them.
 void MatchFinder::Reset() {
   std::fill(root_.begin(), root_.end(), kNone);
+  std::fill(lastPair_.begin(), lastPair_.end(), kNone);
 }
 
 template <bool kReport>
-size_t MatchFinder::Descend(size_t position, size_t available, Match known) {
+size_t MatchFinder::Descend(size_t position, size_t available) {
   const uint8_t* here = buffer_ + position;
-  uint32_t& root = root_[Pair(here)];
+  uint32_t& root = root_[TreeOf(here)];
   uint32_t candidate = root;
-  root = static_cast<uint32_t>(position + 1);
   uint32_t* smaller = &children_[2 * (position & kCycleMask)];  // where the next smaller node hangs
   uint32_t* larger = smaller + 1;
+  root = static_cast<uint32_t>(position + 1);
   const size_t limit = std::min<size_t>(available, kMaxMatchLength);
-  if (limit <= kPairBytes) {
-    *smaller = *larger = kNone;
-    return 0;
-  }
-  // Every node of the tree shares the pair with this position.
-  size_t smallerLength = kPairBytes;
-  size_t largerLength = kPairBytes;
+  size_t smallerLength = 0;
+  size_t largerLength = 0;
   size_t best = kPairBytes;
   size_t count = 0;
   for (unsigned steps = maxSteps_;; --steps) {
@@ -80,7 +83,6 @@ size_t MatchFinder::Descend(size_t position, size_t available, Match known) {
     uint32_t* node = &children_[2 * ((candidate - 1) & kCycleMask)];
     const uint8_t* there = here - distance;
     size_t length = std::min(smallerLength, largerLength);
-    if (distance == known.distance) length = std::max(length, std::min<size_t>(known.length, limit - 1));
     if (there[length] == here[length]) {
       length = CommonLength(there, here, length + 1, limit);
       if (length > best) {
@@ -111,15 +113,29 @@ size_t MatchFinder::Descend(size_t position, size_t available, Match known) {
   return count;
 }
 
-Found MatchFinder::Find(size_t position, size_t available) {
-  if (available < kPairBytes) return {{}, 0};
-  const uint32_t previous = root_[Pair(buffer_ + position)];
-  const size_t count = Descend<true>(position, available, {0, 0});
-  return {{found_.data(), count}, previous == kNone ? 0 : position + 1 - previous};
+size_t MatchFinder::Enter(size_t position, size_t available) {
+  // The next position's root and pair, while this one descends.
+  if (available > kKeyBytes) {
+    __builtin_prefetch(&root_[TreeOf(buffer_ + position + 1)]);
+    __builtin_prefetch(&lastPair_[Pair(buffer_ + position + 1)]);
+  }
+  uint32_t& last = lastPair_[Pair(buffer_ + position)];
+  const size_t pairDistance = last == kNone ? 0 : position + 1 - last;
+  last = static_cast<uint32_t>(position + 1);
+  return pairDistance;
 }
 
-void MatchFinder::Skip(size_t position, size_t available, Match known) {
-  if (available >= kPairBytes) Descend<false>(position, available, known);
+Found MatchFinder::Find(size_t position, size_t available) {
+  if (available < kPairBytes) return {{}, 0};
+  const size_t pairDistance = Enter(position, available);
+  const size_t count = available < kKeyBytes ? 0 : Descend<true>(position, available);
+  return {{found_.data(), count}, pairDistance};
+}
+
+void MatchFinder::Insert(size_t position, size_t available) {
+  if (available < kPairBytes) return;
+  Enter(position, available);
+  if (available >= kKeyBytes) Descend<false>(position, available);
 }
 
 void MatchFinder::Slide(size_t delta) {
@@ -127,6 +143,7 @@ void MatchFinder::Slide(size_t delta) {
     stored = stored > delta ? static_cast<uint32_t>(stored - delta) : kNone;
   };
   std::for_each(root_.begin(), root_.end(), shift);
+  std::for_each(lastPair_.begin(), lastPair_.end(), shift);
   std::for_each(children_.begin(), children_.end(), shift);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Earlier occurrences of the string at each position of the encoder's
-// buffer, through binary trees: one per leading byte pair, each holding the
-// positions of the window sorted by the strings that start there, the most
-// recent at the root. Walking down from the root meets, for every length,
-// the nearest occurrence at least that long, so one descent gives every
-// match worth weighing; the same descent inserts the position.
+// buffer, through binary trees: one per hash of the leading 3 bytes, each
+// holding positions of the window sorted by the strings that start there,
+// the most recent at the root. Walking down from the root meets, for every
+// length, the nearest occurrence at least that long, so one descent gives
+// every match worth weighing; the same descent inserts the position. Pairs,
+// for 2-byte matches, are looked up in a table of their latest positions.
 
 #include <array>
 #include <cstddef>
@@ -30,6 +31,9 @@ struct Found {
   size_t pairDistance;
 };
 
+// How far a and b agree, from `from` up to `limit`.
+[[nodiscard]] size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limit);
+
 class MatchFinder {
  public:
   // Positions index `buffer`. A descent stops after `maxSteps` nodes.
@@ -38,28 +42,32 @@ class MatchFinder {
   // Forgets every position, for a new input.
   void Reset();
   // Looks `position` up and inserts it; `available` bytes follow it in the
-  // buffer. Positions go in order, none skipped.
+  // buffer. Positions go in order; one left out only weakens later searches.
   Found Find(size_t position, size_t available);
-  // Only inserts `position`, known to agree with the bytes `known.distance`
-  // back for `known.length` bytes, which its comparisons need not look at.
-  void Skip(size_t position, size_t available, Match known);
+  // Only inserts `position`.
+  void Insert(size_t position, size_t available);
   // The buffer's bytes moved down by `delta`, a multiple of kCycleBytes.
   void Slide(size_t delta);
 
   // Tree nodes are kept for this many positions back, at least the largest
   // distance; the buffer keeps as many bytes of history when it slides.
   static constexpr size_t kCycleBytes = 2 * kMaxDistance;
+  // The trees are found by a hash of their strings' first 3 bytes.
+  static constexpr unsigned kTreeBits = 14;
 
  private:
   static constexpr uint32_t kNone = 0;  // positions are kept plus one
 
+  // Notes the position's byte pair; the distance back to its last one, 0 for none.
+  size_t Enter(size_t position, size_t available);
   template <bool kReport>
-  size_t Descend(size_t position, size_t available, Match known);
+  size_t Descend(size_t position, size_t available);
 
   const uint8_t* buffer_;
   size_t maxDistance_;
   unsigned maxSteps_;
-  std::vector<uint32_t> root_;      // by leading byte pair
+  std::vector<uint32_t> root_;      // by hash of the leading 3 bytes
+  std::vector<uint32_t> lastPair_;  // the latest position of each byte pair
   std::vector<uint32_t> children_;  // smaller and larger child of each position in the cycle
   std::array<Match, kMaxMatchLength> found_{};
 };
