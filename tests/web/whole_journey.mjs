@@ -5,7 +5,7 @@
 // and dropped.
 //   node whole_journey.mjs SITE_DIR WORK_DIR FIXTURE_EXECUTABLE
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { launch, serve } from './browser.mjs';
 
 const [site, work, fixture] = process.argv.slice(2);
@@ -200,6 +200,7 @@ console.log('a reload: straight to the splash picture, the title and the menu');
 
 // --- Save mode with the storage full: the program's own failure, and
 // what was stored before stays. The disk button, two pages on, a picture.
+// Then an issue picked is refused as well.
 const refused = 'VKGFX105.PCX';
 await sleep(SETTLE_MS);
 await click(312, 440);
@@ -217,6 +218,13 @@ if (failure[0] !== 2 || failure[1] !== `VK#04: cannot write ${refused}: the disk
   fail(`with the storage full: exit code ${failure[0]}, "${failure[1]}"`);
 }
 console.log(`the storage full: exit code 2, "${failure[1]}" on the page`);
+await page.setInputFiles('#picker', fixture);
+await page.waitForFunction((name) => document.getElementById('notice').textContent.includes(`no room for "${name}"`),
+  basename(fixture), { timeout: 5000 }).catch(() => fail('no message for an issue the full storage refused'));
+const siteIssueLength = readFileSync(join(site, 'VK#04.EXE')).length;
+const issueLength = () => page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
+if (await issueLength() !== siteIssueLength) fail('an issue the full storage refused replaced the issue');
+console.log(`an issue picked with the storage full: "${await page.textContent('#notice')}"`);
 await cdp.send('Storage.overrideQuotaForOrigin', { origin });
 box = await open();
 if ((await checkStoredFiles()).includes(refused)) fail(`${refused} is listed though the storage refused it`);
@@ -245,14 +253,12 @@ async function drop(file) {
   await page.dispatchEvent('#screen', 'dragover', { dataTransfer });
   await page.dispatchEvent('#screen', 'drop', { dataTransfer });
 }
-const siteIssueLength = readFileSync(join(site, 'VK#04.EXE')).length;
 for (const [way, give] of [['picked', (f) => page.setInputFiles('#picker', f)], ['dropped', drop]]) {
   await page.evaluate(() => { document.getElementById('notice').hidden = true; });
   await give(notAnIssue);
   await page.waitForSelector('#notice:not([hidden])', { timeout: 5000 })
     .catch(() => fail(`no message for a file that is not an issue, ${way}`));
-  const kept = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
-  if (kept !== siteIssueLength) fail(`a file that is not an issue, ${way}, replaced the issue`);
+  if (await issueLength() !== siteIssueLength) fail(`a file that is not an issue, ${way}, replaced the issue`);
   console.log(`a file that is not an issue, ${way}: "${await page.textContent('#notice')}"`);
 }
 
@@ -265,8 +271,7 @@ await click(320, 240, 30);
 await waitToShow('title', regions.get('title'), fixtureShots, 'fixture-title');
 await click(320, 240);
 await waitToShow('menu', regions.get('page1'), fixtureShots, 'fixture-menu');
-const stored = await page.evaluate(() => window.vkPage.readFile('VK#04.EXE').length);
-if (stored !== readFileSync(fixture).length) fail('the fixture issue was not kept in storage');
+if (await issueLength() !== readFileSync(fixture).length) fail('the fixture issue was not kept in storage');
 console.log("the fixture issue's file, dropped on the page: its splash, title and menu, kept in storage");
 
 await page.setInputFiles('#picker', join(site, 'VK#04.EXE'));

@@ -168,8 +168,14 @@
   let forgetting = false;
   let storageRefused = false;
 
+  // IDBFS never hears of a transaction that aborts, as one does that finds
+  // the storage full; the folder's database does (see prepareFolder).
+  let syncAborted = null;
   function sync(populate) {
-    return new Promise((resolve, reject) => FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+    return new Promise((resolve, reject) => {
+      syncAborted = reject;
+      FS.syncfs(populate, (error) => (error ? reject(error) : resolve()));
+    });
   }
   function store() {
     if (forgetting || storageRefused) return Promise.resolve();
@@ -218,7 +224,8 @@
               resolve(REFUSED);
             }
           };
-          transaction.onabort = () => {
+          transaction.onabort = (event) => {
+            event.stopPropagation(); // the database's listener is for syncs
             const full = transaction.error?.name === 'QuotaExceededError';
             if (full) notice(`The browser's storage has no room for ${target.replace(`${DOS}/`, '')}.`);
             resolve(full ? NO_ROOM : REFUSED);
@@ -297,9 +304,20 @@
         notice(`"${file.name}" is not an issue of the magazine: ${why}. The current issue stays.`);
         return;
       }
-      FS.writeFile(`${DOS}/${ISSUE}`, bytes);
-      localStorage.setItem(OWN_ISSUE_KEY, file.name);
-      store().then(() => location.reload());
+      // Stored before it takes the current issue's place: storage that is
+      // full or refused keeps the current issue.
+      const held = `${DOS}/.${ISSUE}`;
+      FS.writeFile(held, bytes);
+      storeFile(held, `${DOS}/${ISSUE}`).then((answer) => {
+        if (answer === STORED) {
+          localStorage.setItem(OWN_ISSUE_KEY, file.name);
+          location.reload();
+          return;
+        }
+        FS.unlink(held);
+        const why = answer === NO_ROOM ? 'has no room for' : 'refused';
+        notice(`The browser's storage ${why} "${file.name}". The current issue stays.`);
+      });
     }, () => notice(`"${file.name}" could not be read.`));
   }
   el('picker').addEventListener('change', (event) => {
@@ -370,6 +388,7 @@
     return sync(true).catch(() => {
       storageRefused = true;
     }).then(() => {
+      IDBFS.getDB(DOS, (error, db) => db?.addEventListener('abort', (event) => syncAborted?.(event.target.error)));
       const path = `${DOS}/${ISSUE}`;
       if (issue) {
         const bytes = new Uint8Array(issue);
