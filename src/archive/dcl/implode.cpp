@@ -33,7 +33,7 @@ constexpr unsigned kExhaustiveSteps = kMaxDistance;
 // only the longest of each run of lengths that cost the same: with the rest
 // of the stream cheaper from a later position, as it nearly always is, a
 // longer step for the same bits is never worse.
-constexpr size_t kEveryLengthBelow = 16;
+constexpr size_t kEveryLengthBelow = 10;
 
 constexpr unsigned kLiteralToken = 1;  // the length of a literal in the parse
 constexpr uint64_t kUnreached = std::numeric_limits<uint64_t>::max();
