@@ -39,6 +39,9 @@ encode_speed=$(awk '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 } on && 
   END { if (n) printf "%.2f (geo. mean %.2f; slowest %s)", min, exp(log_sum / n), slowest }' "$out/dcl.txt")
 encode_storm=$(awk '$1 == "total" && $2 == "both" { print $8 }' "$out/dcl.txt")
 encode_optimum=$(awk '$1 == "total" && $2 == "both" { printf "%.3f", ($9 - 1) * 100 }' "$out/dcl.txt")
+encode_optimum_worst=$(awk '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 } on && $1 != "total" && $9 != "-" {
+    if (max == "" || $9 > max) { max = $9; worst = $1 "/" $2 } }
+  END { if (max != "") printf "worst class %s +%.2f %%", worst, (max - 1) * 100 }' "$out/dcl.txt")
 
 # vkissue decompress on 1 GiB of one letter (every page written) and of
 # zeros (left as holes), beside the decoder in process on the same stream
@@ -77,7 +80,7 @@ printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libstorm (geo. mean)" "${d
 printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libdynamite (geo. mean)" "${decode_dynamite%% *} x" "${decode_dynamite#* }"
 printf '%-52s%16s   %s\n' "DCL encoding speed, ours / libstorm (slowest class)" "${encode_speed%% *} x" "goal at least 1; ${encode_speed#* }"
 printf '%-52s%16s   %s\n' "DCL encoded size, ours / libstorm (all inputs)" "$encode_storm x" "goal at most 0.97"
-printf '%-52s%16s   %s\n' "DCL encoded size, ours over the optimum (all inputs)" "+$encode_optimum %" "goal within 0.1 %"
+printf '%-52s%16s   %s\n' "DCL encoded size, ours over the optimum (all inputs)" "+$encode_optimum %" "goal within 0.1 %; $encode_optimum_worst"
 printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of one letter" "${letters%% MB*} MB" "goal under 64 MB and 1.5 x; ${letters#* MB peak, }"
 printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of zeros (sparse)" "${zeros%% MB*} MB" "goal under 64 MB and 1.5 x; ${zeros#* MB peak, }"
 bash "$root/bench/host/window_report.sh" "$build/issue/VK04/VK#04.EXE" "$out/window" "$idle_seconds"

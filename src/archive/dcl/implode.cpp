@@ -81,7 +81,8 @@ Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search)
       exhaustive_(search == Search::Exhaustive),
       buffer_(new uint8_t[kBufferBytes]),
       finder_(buffer_.get(), DictionaryBytes(size),
-              search == Search::Exhaustive ? kExhaustiveSteps : kFastSteps) {}
+              search == Search::Exhaustive ? kExhaustiveSteps : kFastSteps),
+      arrival_(new uint64_t[kParseBlockBytes + 1]) {}
 
 void Imploder::Fill(const ReadOperation& read) {
   while (!inputEnded_ && filled_ < kBufferBytes) {
@@ -138,10 +139,9 @@ void Imploder::Parse(size_t start, size_t end) {
     return costs.distanceHigh[(distance - 1) >> bits] + bits;
   };
   const size_t span = end - start;
-  if (arrival_.size() < span + 1) arrival_.resize(span + 1);
-  std::fill_n(arrival_.begin(), span + 1, kUnreached);
+  std::fill_n(arrival_.get(), span + 1, kUnreached);
   arrival_[0] = 0;
-  uint64_t* const arrival = arrival_.data();
+  uint64_t* const arrival = arrival_.get();
   const auto relax = [arrival](size_t target, uint64_t cost, size_t length, size_t distance) {
     arrival[target] = std::min(arrival[target], cost << 32 | length << 16 | distance);
   };

@@ -57,7 +57,8 @@ class Imploder {
   size_t filled_ = 0;
   bool inputEnded_ = false;
   MatchFinder finder_;
-  std::vector<uint64_t> arrival_;  // cost << 32 | step length << 16 | step distance, by offset in the block
+  std::unique_ptr<uint64_t[]>
+      arrival_;  // cost << 32 | step length << 16 | step distance, by offset in the block
   std::vector<Step> tokens_;
   // The matches found where a long match starts, followed through it.
   struct Followed {

@@ -51,14 +51,14 @@ MatchFinder::MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned max
     : buffer_(buffer),
       maxDistance_(maxDistance),
       maxSteps_(maxSteps),
-      root_(size_t{1} << kTreeBits, kNone),
-      lastPair_(size_t{1} << 16, kNone),
-      children_(2 * kCycleBytes) {}
+      root_(new uint32_t[kRoots]),
+      lastPair_(new uint16_t[kPairs]),
+      children_(new uint32_t[kChildren]) {}
 
 // A node's children are written when it is inserted, before anything reads them.
 void MatchFinder::Reset() {
-  std::fill(root_.begin(), root_.end(), kNone);
-  std::fill(lastPair_.begin(), lastPair_.end(), kNone);
+  std::fill_n(root_.get(), kRoots, kNone);
+  std::fill_n(lastPair_.get(), kPairs, 0);
 }
 
 template <bool kReport>
@@ -119,10 +119,15 @@ size_t MatchFinder::Enter(size_t position, size_t available) {
     __builtin_prefetch(&root_[TreeOf(buffer_ + position + 1)]);
     __builtin_prefetch(&lastPair_[Pair(buffer_ + position + 1)]);
   }
-  uint32_t& last = lastPair_[Pair(buffer_ + position)];
-  const size_t pairDistance = last == kNone ? 0 : position + 1 - last;
-  last = static_cast<uint32_t>(position + 1);
-  return pairDistance;
+  // Only the low bits of the position are kept: a distance they give is
+  // taken when the bytes there are the pair, which holds for the nearest.
+  const uint32_t pair = Pair(buffer_ + position);
+  uint16_t& last = lastPair_[pair];
+  const size_t distance = static_cast<uint16_t>(position - last);
+  last = static_cast<uint16_t>(position);
+  const bool found = distance != 0 && distance <= std::min(position, maxDistance_) &&
+                     Pair(buffer_ + position - distance) == pair;
+  return found ? distance : 0;
 }
 
 Found MatchFinder::Find(size_t position, size_t available) {
@@ -142,9 +147,11 @@ void MatchFinder::Slide(size_t delta) {
   const auto shift = [delta](uint32_t& stored) {
     stored = stored > delta ? static_cast<uint32_t>(stored - delta) : kNone;
   };
-  std::for_each(root_.begin(), root_.end(), shift);
-  std::for_each(lastPair_.begin(), lastPair_.end(), shift);
-  std::for_each(children_.begin(), children_.end(), shift);
+  std::for_each(root_.get(), root_.get() + kRoots, shift);
+  std::for_each(children_.get(), children_.get() + kChildren, shift);
+  // Kept modulo 2^16, they move down by the same amount.
+  for (size_t pair = 0; pair < kPairs; ++pair)
+    lastPair_[pair] = static_cast<uint16_t>(lastPair_[pair] - delta);
 }
 
 }  // namespace vk::dcl

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -66,9 +67,13 @@ class MatchFinder {
   const uint8_t* buffer_;
   size_t maxDistance_;
   unsigned maxSteps_;
-  std::vector<uint32_t> root_;      // by hash of the leading 3 bytes
-  std::vector<uint32_t> lastPair_;  // the latest position of each byte pair
-  std::vector<uint32_t> children_;  // smaller and larger child of each position in the cycle
+  static constexpr size_t kRoots = size_t{1} << kTreeBits;
+  static constexpr size_t kPairs = size_t{1} << 16;
+  static constexpr size_t kChildren = 2 * kCycleBytes;
+
+  std::unique_ptr<uint32_t[]> root_;      // by hash of the leading 3 bytes
+  std::unique_ptr<uint16_t[]> lastPair_;  // the latest position of each byte pair, modulo 2^16
+  std::unique_ptr<uint32_t[]> children_;  // smaller and larger child of each position in the cycle
   std::array<Match, kMaxMatchLength> found_{};
 };
 
