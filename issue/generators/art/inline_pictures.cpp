@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -224,7 +225,10 @@ void Columns(Emblem& e, const Font& font) {
   PaintWith(e.image, band, 0, 0, [](int x, int y) {
     const float phase = static_cast<float>(y) / 11 + std::sin(static_cast<float>(x) * 0.03f) * 0.6f;
     const float light = std::pow(0.5f + 0.5f * std::cos(phase * 6.2832f), 0.8f);
-    return Hex(kBars[static_cast<size_t>(std::floor(phase)) % kBars.size()]) * light;
+    // The phase dips below zero along the top rows: through a signed index, so
+    // that the bar it picks there is the same on every compiler.
+    const auto bar = static_cast<size_t>(static_cast<int64_t>(std::floor(phase)));
+    return Hex(kBars[bar % kBars.size()]) * light;
   });
   Cover(e, band);
   Lettering word = ChromeLettering(3.0f, 3.0f);
