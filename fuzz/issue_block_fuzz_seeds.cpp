@@ -1,0 +1,70 @@
+// issue_block_fuzz_seeds ISSUE DIR: seeds from a built issue file ISSUE.
+// DIR/block: its block, whole, with the bytes after it, and cut short.
+// DIR/finder: the bytes around each copy of the marker in the file, the
+// block's header among them, and that window twice over.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/issue_block.h"
+#include "data/issue_block_finder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// Before and after a marker: the finder's seeds stay small.
+constexpr size_t kWindowBytes = 256;
+
+void WriteSeed(const fs::path& path, uint8_t choice, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.put(static_cast<char>(choice));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: issue_block_fuzz_seeds ISSUE DIR\n";
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::span<const uint8_t> block = vk::data::FindIssueBlock(file);
+  if (block.size() < vk::data::kIssueBlockBytes) {
+    std::cerr << argv[1] << ": no whole issue block\n";
+    return 1;
+  }
+  const fs::path folder = argv[2];
+  fs::create_directories(folder / "block");
+  fs::create_directories(folder / "finder");
+
+  // Sealed, as is, and cut short.
+  WriteSeed(folder / "block" / "whole", 3, block.first(vk::data::kIssueBlockBytes));
+  WriteSeed(folder / "block" / "file-end", 0,
+            block.first(std::min(block.size(), vk::data::kIssueBlockBytes + 1024)));
+  WriteSeed(folder / "block" / "cut-short", 0, block.first(1000));
+
+  const auto& marker = vk::data::kIssueBlockMarker;
+  int copy = 0;
+  for (auto it = std::search(file.begin(), file.end(), marker.begin(), marker.end()); it != file.end();
+       it = std::search(it + 1, file.end(), marker.begin(), marker.end())) {
+    const auto at = static_cast<size_t>(it - file.begin());
+    const size_t from = at - std::min(at, kWindowBytes);
+    const std::span<const uint8_t> window =
+        std::span(file).subspan(from, std::min(file.size() - from, at - from + kWindowBytes));
+    const std::string name = "marker-" + std::to_string(copy++);
+    WriteSeed(folder / "finder" / name, static_cast<uint8_t>(copy), window);
+    Bytes twice(window.begin(), window.end());
+    twice.insert(twice.end(), window.begin(), window.end());
+    WriteSeed(folder / "finder" / (name + "-twice"), static_cast<uint8_t>(copy * 7), twice);
+  }
+  return 0;
+}
