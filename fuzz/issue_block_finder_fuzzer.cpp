@@ -3,7 +3,7 @@
 // read with seeks, as the issue tool reads it, gives the same block; and the
 // page's check of what was found ends in a line of its own.
 //
-// Byte 0 seeds the sizes of the parts (0 to 64 bytes) and, one value in 16,
+// Byte 0 seeds the sizes of the parts (0 to 64 bytes) and, one value in 64,
 // has the file written to disk; the rest is the file.
 #include <algorithm>
 #include <cstddef>
@@ -44,8 +44,13 @@ std::optional<uint64_t> TheOneHeader(std::span<const uint8_t> file) {
 
 // The issue tool's way: the file on disk, read in parts, the block then read at its place.
 void CheckFileOnDisk(std::span<const uint8_t> file, std::optional<uint64_t> expected) {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("vk-issue-block-fuzz-" + std::to_string(getpid()));
+  // One file for the whole run, gone at its end.
+  static const struct TempFile {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vk-issue-block-fuzz-" + std::to_string(getpid()));
+    ~TempFile() { std::filesystem::remove(path); }
+  } temp;
+  const std::filesystem::path& path = temp.path;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   try {
@@ -78,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> block = vk::data::FindIssueBlock(file);
   Check(expected ? block.data() == file.data() + *expected && block.size() == file.size() - *expected
                  : block.empty());
-  // One run in 16: the disk is slow.
-  if (data[0] % 16 == 0) CheckFileOnDisk(file, expected);
+  // One run in 64: the tool reads in parts of a megabyte, slow to make under ASan.
+  if (data[0] % 64 == 0) CheckFileOnDisk(file, expected);
 
   // No sound issue without a whole block.
   Check(!vk::IssueTrouble(block).empty() || block.size() >= vk::data::kIssueBlockBytes);
