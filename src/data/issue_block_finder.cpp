@@ -20,7 +20,8 @@ void IssueBlockFinder::Feed(std::span<const uint8_t> bytes) {
        it != window_.end() && window_.end() - it >= static_cast<ptrdiff_t>(kIssueBlockHeaderBytes);
        it = std::search(it + 1, window_.end(), searcher)) {
     const auto at = static_cast<size_t>(it - window_.begin());
-    if (IsIssueBlockHeader(std::span<const uint8_t>(window_).subspan(at)))
+    // Two are enough to refuse the file: however many it holds, no more are kept.
+    if (found_.size() < 2 && IsIssueBlockHeader(std::span<const uint8_t>(window_).subspan(at)))
       found_.push_back(windowStart_ + at);
   }
   const size_t keep = std::min(window_.size(), kIssueBlockHeaderBytes - 1);

@@ -23,7 +23,7 @@ class IssueBlockFinder {
  private:
   std::vector<uint8_t> window_;  // the last bytes fed, in which a header may have begun
   uint64_t windowStart_ = 0;     // where window_ starts in the file
-  std::vector<uint64_t> found_;
+  std::vector<uint64_t> found_;  // the first two blocks found
 };
 
 // The bytes from the one block of `file` to the file's end, or no bytes
