@@ -1,5 +1,6 @@
 // issue_block_fuzz_seeds ISSUE DIR: seeds from a built issue file ISSUE.
-// DIR/block: its block, whole, with the bytes after it, and cut short.
+// DIR/block: its block, whole, with the bytes after it, cut short, and its
+// fields only.
 // DIR/finder: the bytes around each copy of the marker in the file, the
 // block's header among them, and that window twice over.
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "data/issue_block.h"
 #include "data/issue_block_finder.h"
+#include "issue_block_fields.h"
 
 namespace {
 
@@ -46,11 +48,11 @@ int main(int argc, char** argv) {
   fs::create_directories(folder / "block");
   fs::create_directories(folder / "finder");
 
-  // Sealed, as is, and cut short.
   WriteSeed(folder / "block" / "whole", 3, block.first(vk::data::kIssueBlockBytes));
   WriteSeed(folder / "block" / "file-end", 0,
             block.first(std::min(block.size(), vk::data::kIssueBlockBytes + 1024)));
   WriteSeed(folder / "block" / "cut-short", 0, block.first(1000));
+  WriteSeed(folder / "block" / "fields", 7, vk::fuzz::FieldsOf(block));
 
   const auto& marker = vk::data::kIssueBlockMarker;
   int copy = 0;

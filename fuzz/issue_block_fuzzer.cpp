@@ -3,9 +3,10 @@
 // catalogue each end in their own error, or in an issue whose tables lie in
 // the block; none reads out of bounds.
 //
-// Byte 0: bit 1 seals the block's checksum over the bytes as they are,
-// bit 0 then the header's own, so that a change past the header reaches the
-// tables rather than ending at a checksum; the rest is the block.
+// Byte 0: bit 2 has the rest be the block's fields only (issue_block_fields.h),
+// else the block itself; bit 1 seals the block's checksum over the bytes as
+// they are, bit 0 then the header's own, so that a change past the header
+// reaches the tables rather than ending at a checksum.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "data/issue_block.h"
+#include "issue_block_fields.h"
 #include "main/issue_start.h"
 #include "vkissue/lib/catalogue.h"
 
@@ -47,7 +49,9 @@ bool Inside(std::span<const uint8_t> table, std::span<const uint8_t> block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  std::vector<uint8_t> bytes(data + 1, data + size);
+  const std::span<const uint8_t> input(data + 1, size - 1);
+  std::vector<uint8_t> bytes =
+      (data[0] & 4) != 0 ? vk::fuzz::BlockOfFields(input) : std::vector<uint8_t>(input.begin(), input.end());
   Seal(bytes, data[0]);
   const std::span<const uint8_t> block(bytes);
 
