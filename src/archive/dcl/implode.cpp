@@ -191,8 +191,8 @@ void Imploder::Parse(size_t start, size_t end) {
       // positions that would find them.
       const size_t limit = std::min<size_t>(kMaxMatchLength, filled_ - position);
       for (const Followed& match : followed_) {
-        const size_t length =
-            CommonLength(buffer_.get() + position - match.distance, buffer_.get() + position, 0, limit);
+        if (match.end <= position) continue;
+        const size_t length = std::min(match.end - position, limit);
         matches = WithRepeat(matches, {static_cast<uint16_t>(length), match.distance});
       }
       if (position >= followed_.back().end) followed_.clear();
