@@ -27,7 +27,7 @@ constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLeng
 constexpr unsigned kFastSteps = 48;
 constexpr size_t kFollowLength = 128;
 constexpr size_t kResumeBeforeEnd = 64;
-constexpr size_t kRunDistance = 32;
+constexpr size_t kRunDistance = 64;
 constexpr unsigned kExhaustiveSteps = kMaxDistance;
 // A fast parse weighs every length of a match below this one, and above it
 // only the longest of each run of lengths that cost the same: with the rest
