@@ -208,20 +208,24 @@ TEST(Explode, HistoryBeforeTheFirstByteReadsAsZerosWhateverCameBefore) {
 }
 
 TEST(Explode, CopiesMatchesOfEveryDistanceClassForward) {
-  // Periods 1..20 cover the byte, 8-byte and 16-byte copies; lengths reach
-  // the longest match, across the window's slide.
+  // Periods 1..40 cover the byte fill, the doubling of short periods and
+  // the chunked copies, one chunk or two; lengths reach the longest match,
+  // and the whole, twice over, crosses the window's slide.
   testing::StreamBuilder builder;
   Bytes expected;
-  for (unsigned i = 0; i < 20; ++i) {
+  for (unsigned i = 0; i < 40; ++i) {
     builder.Literal(static_cast<uint8_t>(i + 1));
     expected.push_back(static_cast<uint8_t>(i + 1));
   }
-  for (unsigned period = 1; period <= 20; ++period) {
-    for (unsigned length : {2u, 3u, 17u, 100u, 518u}) {
-      builder.Match(length, period);
-      for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - period]);
+  for (unsigned round = 0; round < 2; ++round) {
+    for (unsigned period = 1; period <= 40; ++period) {
+      for (unsigned length : {2u, 3u, 17u, 23u, 100u, 518u}) {
+        builder.Match(length, period);
+        for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - period]);
+      }
     }
   }
+  ASSERT_GT(expected.size(), Exploder::kBlocksPerSlide * kWriteBlockBytes);
   const Trace trace = Decode(builder.End());
   EXPECT_EQ(trace.result, ExplodeOk);
   EXPECT_EQ(trace.output, expected);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "archive/dcl/format.h"
 #include "archive/dcl/tables.h"
 
 namespace vk::dcl::decode {
@@ -81,6 +82,68 @@ inline constexpr std::array<LiteralEntry, 1u << kLiteralIndexBits> kLiteralTable
     for (unsigned index = kLiteralCodes[value]; index < table.size(); index += 1u << bits) {
       table[index] = {static_cast<uint8_t>(value), static_cast<uint8_t>(1 + bits)};
     }
+  }
+  return table;
+}();
+
+// A whole token in one look-up, for the tokens whose flag and codes (all but
+// a match's low distance bits) lie within the index; 0 for the others, which
+// take the look-ups above. Packed in 32 bits so that the table shares the
+// first-level cache with the window:
+//   bits 0-5    the token's bits, distance bits included
+//   bits 8-13   where its low distance bits begin
+//   bits 14-18  the length, 1 for a literal
+//   bits 19-30  a match's distance with its low bits 0; for a literal
+//               kLiteralBase plus its value, a distance that reads from the
+//               window's history and whose low byte is the literal
+//   bit 31      set for a literal
+inline constexpr unsigned kTokenIndexBits = 12;
+// A resolved token takes at most its index and 6 low distance bits.
+inline constexpr unsigned kMaxResolvedBits = kTokenIndexBits + 6;
+inline constexpr unsigned kMaxResolvedLength = 31;
+inline constexpr unsigned kLiteralBase = 256;
+inline constexpr uint32_t kLiteralFlag = uint32_t{1} << 31;
+
+struct TokenFields {
+  unsigned tokenBits;
+  unsigned lowShift;
+  unsigned length;
+  unsigned base;
+};
+
+[[nodiscard]] constexpr uint32_t PackToken(TokenFields fields) {
+  if (fields.length > kMaxResolvedLength) throw "a resolved length wider than its field";
+  if (fields.tokenBits > kMaxResolvedBits) throw "a resolved token longer than its index and low bits";
+  return fields.tokenBits | fields.lowShift << 8 | fields.length << 14 | fields.base << 19;
+}
+
+template <bool kAscii, unsigned kLowBits>
+inline constexpr std::array<uint32_t, 1u << kTokenIndexBits> kTokenTable = [] {
+  std::array<uint32_t, 1u << kTokenIndexBits> table{};
+  for (unsigned index = 0; index < table.size(); ++index) {
+    if ((index & 1) == 0) {
+      unsigned bits = 9;
+      unsigned value = (index >> 1) & 0xFF;
+      if constexpr (kAscii) {
+        const LiteralEntry literal = kLiteralTable[index >> 1];
+        bits = literal.tokenBits;
+        value = literal.value;
+      }
+      if (bits <= kTokenIndexBits)
+        table[index] = PackToken({bits, bits, 1, kLiteralBase + value}) | kLiteralFlag;
+      continue;
+    }
+    const LengthEntry lengthCode = kLengthTable[(index >> 1) & ((1u << kLengthIndexBits) - 1)];
+    const unsigned lengthBits = lengthCode.tokenBits;
+    if (lengthBits > kTokenIndexBits) continue;
+    const unsigned length = lengthCode.base + ((index >> lengthCode.extraShift) & lengthCode.extraMask);
+    if (length == kEndOfStreamLength) continue;
+    const unsigned rest = (index >> lengthBits) & ((1u << kDistanceIndexBits) - 1);
+    const DistanceEntry distanceCode =
+        length == kMinMatchLength ? kDistanceTable<kShortMatchLowBits>[rest] : kDistanceTable<kLowBits>[rest];
+    const unsigned codeEnd = lengthBits + distanceCode.codeBits;
+    if (codeEnd > kTokenIndexBits) continue;
+    table[index] = PackToken({lengthBits + distanceCode.tokenBits, codeEnd, length, distanceCode.high + 1u});
   }
   return table;
 }();

@@ -15,13 +15,40 @@ using decode::DistanceEntry;
 using decode::LengthEntry;
 using decode::LiteralEntry;
 
-constexpr size_t kFlushFill = Exploder::kHistoryBytes + kWriteBlockBytes;
+constexpr size_t kLastBlockEnd = Exploder::kHistoryBytes + Exploder::kBlocksPerSlide * kWriteBlockBytes;
 constexpr unsigned kModeByte = 0;
 constexpr unsigned kDictionaryByte = 1;
 constexpr size_t kShortestAcceptedRead = 5;
-// A match: flag, 7 code and 8 extra bits of length, 8 code and 6 low bits
-// of distance.
-constexpr unsigned kMaxTokenBits = 30;
+// The refill loads 8 bytes at a time.
+constexpr size_t kRefillBytes = 8;
+
+// Matches are copied in chunks of 16 bytes; the window has room for a
+// chunk's overrun past the match's end.
+constexpr size_t kChunk = 16;
+// A resolved token is copied as two chunks, more than its length.
+constexpr size_t kResolvedCopy = 2 * kChunk;
+static_assert(decode::kMaxResolvedLength < kResolvedCopy && kResolvedCopy <= Exploder::kCopySlackBytes);
+
+constexpr uint64_t kTokenIndexMask = (uint64_t{1} << decode::kTokenIndexBits) - 1;
+// A refill leaves at least 56 bits: three resolved tokens.
+static_assert(3 * decode::kMaxResolvedBits <= 56);
+// The longest ASCII literal, flag included.
+constexpr unsigned kMaxLiteralBits = 14;
+
+// Binary literals in a row that a refill surely holds, and their flags.
+constexpr unsigned kRunLiterals = 6;
+constexpr uint64_t kRunFlags = [] {
+  uint64_t flags = 0;
+  for (unsigned i = 0; i < kRunLiterals; ++i) flags |= uint64_t{1} << (9 * i);
+  return flags;
+}();
+
+// The low n bits of a word, by n: one load rather than three steps.
+constexpr std::array<uint64_t, 64> kLowMasks = [] {
+  std::array<uint64_t, 64> masks{};
+  for (unsigned n = 0; n < masks.size(); ++n) masks[n] = (uint64_t{1} << n) - 1;
+  return masks;
+}();
 
 size_t ReadBlock(const ReadOperation& read, std::span<uint8_t> buffer) {
   return std::min(read(buffer), buffer.size());
@@ -40,21 +67,29 @@ LiteralEntry LookupLiteral(uint64_t bits) {
 }
 
 // Front to back, so that a distance shorter than the length repeats the
-// bytes the copy itself produces. Chunked copies may write up to 7 bytes
-// past the end; the window has room for that.
+// bytes the copy itself produces. Copies in chunks, which may write up to a
+// chunk less one past the end.
 void CopyMatch(uint8_t* destination, size_t distance, size_t length) {
-  const uint8_t* source = destination - distance;
   uint8_t* const end = destination + length;
-  if (distance >= 8) {
-    do {
-      std::memcpy(destination, source, 8);
-      destination += 8;
-      source += 8;
-    } while (destination < end);
-  } else if (distance == 1) {
-    std::memset(destination, *source, length);
-  } else {
-    while (destination < end) *destination++ = *source++;
+  if (distance == 1) {
+    std::memset(destination, destination[-1], length);
+    return;
+  }
+  // A period shorter than a chunk: each chunk copied has its first
+  // `distance` bytes right, which doubles the period that can be copied.
+  while (distance < kChunk) {
+    if (destination >= end) return;
+    uint8_t chunk[kChunk];
+    std::memcpy(chunk, destination - distance, kChunk);
+    std::memcpy(destination, chunk, kChunk);
+    destination += distance;
+    distance *= 2;
+  }
+  const uint8_t* source = destination - distance;
+  while (destination < end) {
+    std::memcpy(destination, source, kChunk);
+    destination += kChunk;
+    source += kChunk;
   }
 }
 
@@ -64,23 +99,23 @@ struct Stream {
   std::span<uint8_t> input;
   size_t inputCount;
   uint8_t* window;
-  const DistanceEntry* distanceTable;  // for matches longer than 2
-  unsigned lowBits;
 };
 
-template <bool kAscii>
+template <bool kAscii, unsigned kLowBits>
 ExplodeResult Decode(const Stream& stream) {
+  static constexpr const auto& kTokenTable = decode::kTokenTable<kAscii, kLowBits>;
+  static constexpr const auto& kLongDistanceTable = decode::kDistanceTable<kLowBits>;
   // Locals throughout: the window's byte stores could alias anything the
   // compiler has to read back from memory.
   const uint8_t* const input = stream.input.data();
   uint8_t* const window = stream.window;
-  const DistanceEntry* const longDistanceTable = stream.distanceTable;
-  const unsigned longLowBits = stream.lowBits;
+  uint8_t* flushAt =
+      window + Exploder::kHistoryBytes + kWriteBlockBytes;  // the end of the block being filled
   size_t position = kHeaderBytes;
   size_t count = stream.inputCount;
   uint64_t bits = 0;  // unread bits from the bottom; above `held` only zeros or the true next bits
   unsigned held = 0;
-  size_t fill = Exploder::kHistoryBytes;
+  uint8_t* out = window + Exploder::kHistoryBytes;
 
   // One more byte into the bit buffer, asking for the next block only now
   // that the decoder needs a bit of it.
@@ -94,15 +129,22 @@ ExplodeResult Decode(const Stream& stream) {
     held += 8;
     return true;
   };
+  // At least 56 bits, from 8 bytes that the input buffer must hold.
+  auto refill = [&] {
+    bits |= LoadLittleEndian64(input + position) << held;
+    position += (63 - held) >> 3;
+    held |= 56;
+  };
   auto consume = [&](unsigned n) {
     bits >>= n;
     held -= n;
   };
 
-  // One token. The fast variant runs with at least 56 bits held, more than
-  // any token takes; the careful one makes sure of every field's bits. A
-  // look-up made with too few bits held can only give a code longer than
-  // the bits held, since the codes are prefix-free, so it is simply repeated.
+  // One token, field by field. The fast variant runs with at least 56 bits
+  // held, more than any token takes; the careful one makes sure of every
+  // field's bits. A look-up made with too few bits held can only give a
+  // code longer than the bits held, since the codes are prefix-free, so it
+  // is simply repeated.
   enum class Step { Next, End, Truncated };
   auto token = [&]<bool kCareful>() -> Step {
     if constexpr (kCareful) {
@@ -117,7 +159,7 @@ ExplodeResult Decode(const Stream& stream) {
             literal = LookupLiteral(bits);
           }
         }
-        window[fill++] = literal.value;
+        *out++ = literal.value;
         consume(literal.tokenBits);
       } else {
         if constexpr (kCareful) {
@@ -125,7 +167,7 @@ ExplodeResult Decode(const Stream& stream) {
             if (!pull()) return Step::Truncated;
           }
         }
-        window[fill++] = static_cast<uint8_t>(bits >> 1);
+        *out++ = static_cast<uint8_t>(bits >> 1);
         consume(9);
       }
       return Step::Next;
@@ -145,8 +187,8 @@ ExplodeResult Decode(const Stream& stream) {
 
     const bool shortMatch = length == kMinMatchLength;
     const DistanceEntry* table =
-        shortMatch ? decode::kDistanceTable<kShortMatchLowBits>.data() : longDistanceTable;
-    const unsigned lowBits = shortMatch ? kShortMatchLowBits : longLowBits;
+        shortMatch ? decode::kDistanceTable<kShortMatchLowBits>.data() : kLongDistanceTable.data();
+    const unsigned lowBits = shortMatch ? kShortMatchLowBits : kLowBits;
     DistanceEntry distanceCode = table[bits & ((1u << decode::kDistanceIndexBits) - 1)];
     if constexpr (kCareful) {
       while (held < distanceCode.tokenBits) {
@@ -157,33 +199,118 @@ ExplodeResult Decode(const Stream& stream) {
     const size_t distance =
         distanceCode.high + static_cast<size_t>((bits >> distanceCode.codeBits) & ((1u << lowBits) - 1)) + 1;
     consume(distanceCode.tokenBits);
-    CopyMatch(window + fill, distance, length);
-    fill += length;
+    CopyMatch(out, distance, length);
+    out += length;
     return Step::Next;
+  };
+
+  // A token the token table resolved, decoded without a branch on its kind:
+  // a literal is copied like a match, from its distance into the history,
+  // and then stored over the copy's first byte, where a match stores that
+  // byte again.
+  auto resolvedToken = [&](uint32_t entry) {
+    // The token's bits are the entry's low byte; the shift by them takes
+    // the entry as it is, one step less before the next look-up.
+    const unsigned tokenBits = static_cast<uint8_t>(entry);
+    const unsigned length = (entry >> 14) & 31;
+    const unsigned base = (entry >> 19) & 0xFFF;
+    const size_t distance = base + ((bits & kLowMasks[tokenBits]) >> ((entry >> 8) & 63));
+    const uint8_t* const source = out - distance;
+    if (distance < kChunk) {
+      CopyMatch(out, distance, length);
+    } else {
+      const uint8_t first = source[0];
+      std::memcpy(out, source, kChunk);
+      std::memcpy(out + kChunk, source + kChunk, kChunk);
+      out[0] = (entry & decode::kLiteralFlag) != 0 ? static_cast<uint8_t>(base) : first;
+    }
+    out += length;
+    bits >>= entry & 63;
+    held -= tokenBits;
+  };
+
+  // ASCII literals one after another until a match, refilling as they go
+  // while the input buffer holds enough. Starts on a literal with a full
+  // refill's bits.
+  auto asciiLiteralRun = [&] {
+    for (;;) {
+      const LiteralEntry literal = LookupLiteral(bits);
+      *out++ = literal.value;
+      consume(literal.tokenBits);
+      if ((bits & 1) != 0 || out >= flushAt) return;
+      if (held < kMaxLiteralBits) {
+        if (count - position < kRefillBytes) return;
+        refill();
+      }
+    }
   };
 
   Step step = Step::Next;
   while (step == Step::Next) {
-    if (fill >= kFlushFill) {
-      stream.write({window + Exploder::kHistoryBytes, kWriteBlockBytes});
-      std::memmove(window, window + kWriteBlockBytes, fill - kWriteBlockBytes);
-      fill -= kWriteBlockBytes;
+    if (out >= flushAt) {
+      stream.write({flushAt - kWriteBlockBytes, kWriteBlockBytes});
+      if (flushAt == window + kLastBlockEnd) {
+        const uint8_t* const history = flushAt - Exploder::kHistoryBytes;
+        std::memmove(window, history, static_cast<size_t>(out - history));
+        out -= history - window;
+        flushAt = window + Exploder::kHistoryBytes;
+      }
+      flushAt += kWriteBlockBytes;
     }
-    if (count - position >= 8) {
-      bits |= LoadLittleEndian64(input + position) << held;
-      position += (63 - held) >> 3;
-      held |= 56;
-      // As many tokens as the bits surely hold, none of them begun past the
-      // flush point.
-      do {
-        step = token.template operator()<false>();
-      } while (step == Step::Next && held >= kMaxTokenBits && fill < kFlushFill);
-    } else {
+    if (count - position < kRefillBytes) {
       step = token.template operator()<true>();
+      continue;
     }
+    refill();
+    if constexpr (!kAscii) {
+      // A run of literals, as incompressible data gives, straight from the
+      // bit buffer: six literals take 54 of the bits held.
+      if ((bits & kRunFlags) == 0) {
+        for (unsigned i = 0; i < kRunLiterals; ++i) out[i] = static_cast<uint8_t>(bits >> (9 * i + 1));
+        out += kRunLiterals;
+        consume(9 * kRunLiterals);
+        continue;
+      }
+    }
+    // Tokens the table does not resolve go field by field, with the bits
+    // of a fresh refill.
+    uint32_t entry = kTokenTable[bits & kTokenIndexMask];
+    if (entry == 0) {
+      if constexpr (kAscii) {
+        // Literals with long codes, as in binary data, come in runs: the
+        // branch on each one's flag predicts well there.
+        if ((bits & 1) == 0) {
+          asciiLiteralRun();
+          continue;
+        }
+      }
+      step = token.template operator()<false>();
+      continue;
+    }
+    resolvedToken(entry);
+    entry = kTokenTable[bits & kTokenIndexMask];
+    if (entry == 0) continue;
+    resolvedToken(entry);
+    entry = kTokenTable[bits & kTokenIndexMask];
+    if (entry == 0) continue;
+    resolvedToken(entry);
   }
-  stream.write({window + Exploder::kHistoryBytes, fill - Exploder::kHistoryBytes});
+  const uint8_t* const lastBlock = flushAt - kWriteBlockBytes;
+  stream.write({lastBlock, static_cast<size_t>(out - lastBlock)});
   return step == Step::End ? ExplodeOk : ExplodeTruncated;
+}
+
+template <bool kAscii>
+ExplodeResult Decode(const Stream& stream, DictionarySize size) {
+  switch (size) {
+    case DictionarySize::Bytes1024:
+      return Decode<kAscii, 4>(stream);
+    case DictionarySize::Bytes2048:
+      return Decode<kAscii, 5>(stream);
+    case DictionarySize::Bytes4096:
+      break;
+  }
+  return Decode<kAscii, 6>(stream);
 }
 
 }  // namespace
@@ -221,11 +348,9 @@ ExplodeResult Exploder::Explode(const ReadOperation& read, const WriteOperation&
   // Each stream starts on a clean history, so that its output never depends
   // on the stream decoded before it.
   std::fill_n(window_.begin(), kHistoryBytes, uint8_t{0});
-  const DistanceEntry* distanceTable = size == DictionarySize::Bytes1024   ? decode::kDistanceTable<4>.data()
-                                       : size == DictionarySize::Bytes2048 ? decode::kDistanceTable<5>.data()
-                                                                           : decode::kDistanceTable<6>.data();
-  const Stream stream{read, write, input_, first, window_.data(), distanceTable, LowDistanceBits(size)};
-  return mode == static_cast<uint8_t>(LiteralMode::Ascii) ? Decode<true>(stream) : Decode<false>(stream);
+  const Stream stream{read, write, input_, first, window_.data()};
+  return mode == static_cast<uint8_t>(LiteralMode::Ascii) ? Decode<true>(stream, size)
+                                                          : Decode<false>(stream, size);
 }
 
 ExplodedStream ExplodeAll(std::span<const uint8_t> stream) {

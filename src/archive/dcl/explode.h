@@ -37,15 +37,19 @@ class Exploder {
  public:
   ExplodeResult Explode(const ReadOperation& read, const WriteOperation& write);
 
-  // 4,096 bytes of history, 4,096 being filled, and room above them for the
-  // longest match starting on the last byte of the filling half.
+  // 4,096 bytes of history, then room for several blocks, each handed over
+  // as soon as it is full, and for the longest match starting on the last
+  // byte of the last of them. Only when that last block is full does the
+  // window slide, moving its history and the overflow down.
   static constexpr size_t kHistoryBytes = kWriteBlockBytes;
-  static constexpr size_t kWindowBytes = kHistoryBytes + kWriteBlockBytes + kMaxMatchLength - 1;  // 8,709
+  static constexpr size_t kBlocksPerSlide = 8;
+  static constexpr size_t kWindowBytes =
+      kHistoryBytes + kBlocksPerSlide * kWriteBlockBytes + kMaxMatchLength - 1;  // 37,381
+
+  // Matches are copied in chunks that may run this far past their end.
+  static constexpr size_t kCopySlackBytes = 32;
 
  private:
-  // Matches are copied in chunks that may run this far past their end.
-  static constexpr size_t kCopySlackBytes = 8;
-
   std::array<uint8_t, kWindowBytes + kCopySlackBytes> window_{};
   std::array<uint8_t, kReadBlockBytes> input_{};
 };
