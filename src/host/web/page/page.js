@@ -92,7 +92,8 @@
     channels: 2,
     generation: 0,
     sent: 0,
-    played: 0,
+    played: 0, // at the worklet's last report
+    playedAtFrame: null, // the context's frame then
     glitches: 0,
     isOpen: false,
 
@@ -101,6 +102,7 @@
       this.isOpen = true;
       this.sent = 0;
       this.played = 0;
+      this.playedAtFrame = null;
       ++this.generation;
       if (this.context && this.context.sampleRate === rateHz) {
         this.announce();
@@ -119,7 +121,7 @@
         this.node = new AudioWorkletNode(made, 'magazine-sound', { outputChannelCount: [2] });
         this.node.port.onmessage = ({ data }) => {
           this.glitches = data.glitches;
-          if (data.generation === this.generation) this.played = data.played;
+          if (data.generation === this.generation) ({ played: this.played, frame: this.playedAtFrame } = data);
         };
         this.node.connect(this.analyser);
         this.announce();
@@ -136,7 +138,11 @@
     // Frames given but not yet played; -1 while nothing plays them.
     queuedFrames() {
       if (!this.node || this.context.state !== 'running') return -1;
-      return Math.max(0, this.sent - this.played);
+      // Reckoned on from the worklet's last report by the clock; once it runs
+      // dry that overshoots to an empty queue, which gets topped up in full.
+      const now = this.context.currentTime * this.context.sampleRate;
+      const since = this.playedAtFrame === null ? 0 : Math.max(0, now - this.playedAtFrame);
+      return Math.max(0, Math.round(this.sent - this.played - since));
     },
     push(samples) {
       const floats = new Float32Array(samples.length);

@@ -2,6 +2,11 @@
 // from the page, played in order. Running dry while the player is open,
 // once its sound has begun, is a glitch: counted, and reported with the
 // frames played since the player opened (`generation` tells opens apart).
+// Each report wakes the page, so they are rare: the page reckons the frames
+// played since a report from its clock, which is right while the sound
+// plays on. A report goes out at once when that stops being so: at the
+// first frames played after an open, and when the chunks run dry.
+const kReportBlocks = 64; // 186 ms at 44,100 Hz
 class MagazineSound extends AudioWorkletProcessor {
   constructor() {
     super();
@@ -12,7 +17,8 @@ class MagazineSound extends AudioWorkletProcessor {
     this.generation = 0;
     this.played = 0;
     this.glitches = 0;
-    this.blocks = 0;
+    this.sinceReport = 0;
+    this.dry = true;
     this.port.onmessage = ({ data }) => {
       if (data.generation !== undefined) {
         ({ open: this.open, channels: this.channels, generation: this.generation } = data);
@@ -41,14 +47,21 @@ class MagazineSound extends AudioWorkletProcessor {
         this.offset = 0;
       }
     }
+    let reportNow = this.played === 0 && frame > 0;
     if (frame < left.length) {
       left.fill(0, frame);
       right.fill(0, frame);
       if (this.open && this.played > 0) this.glitches++;
+      reportNow ||= !this.dry;
     }
+    this.dry = frame < left.length;
     this.played += frame;
-    if (++this.blocks % 8 === 0) {
-      this.port.postMessage({ generation: this.generation, played: this.played, glitches: this.glitches });
+    if (reportNow || ++this.sinceReport === kReportBlocks) {
+      this.sinceReport = 0;
+      // `frame`: the context's frame at the end of this block.
+      this.port.postMessage({
+        generation: this.generation, played: this.played, glitches: this.glitches, frame: currentFrame + left.length,
+      });
     }
     return true;
   }
