@@ -5,15 +5,16 @@
 //   node page_report.mjs SITE_DIR IDLE_SECONDS TRANSFER_BYTES
 // After a first run (music on a Sound Blaster Pro at 44,100 Hz, VESA) the
 // page is loaded five times to the splash picture, then taken through the
-// title picture to an idle spell in the menu with the music playing, a
-// storm of page turns and a row of article openings. Input to frame is the
-// time from a press or a release of a key or a button to the first frame
-// drawn after it, before the next input (the page turns at the release,
-// the button's look changes at the press).
+// title picture to an idle spell in the menu with the music playing (once
+// the page has settled), a storm of page turns and a row of article
+// openings. Input to frame is the time from a press or a release of a key
+// or a button to the first frame drawn after it, before the next input
+// (the page turns at the release, the button's look changes at the press).
 import { readFileSync, readdirSync } from 'node:fs';
 import { launch, serve } from '../../tests/web/browser.mjs';
 
 const [site, idleSeconds, transferBytes] = process.argv.slice(2);
+const SETTLE_MS = 10000;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const fail = (message) => {
   console.log(`FAIL: ${message}`);
@@ -106,6 +107,10 @@ function processTicks(profile) {
 const ticksPerSecond = 100; // USER_HZ on Linux
 const audioRunning = await page.evaluate(() => window.vkPage.audio.queuedFrames() >= 0);
 if (!audioRunning) fail('the music does not play');
+// Measured once the page has settled: for some seconds after a load the
+// browser's background threads still work on it (compiling the program's
+// busiest code again, faster), a cost of the load, not of idling.
+await sleep(SETTLE_MS);
 const before = processTicks(browser.profile);
 await sleep(Number(idleSeconds) * 1000);
 const idlePercent = (processTicks(browser.profile) - before) * 100 / (ticksPerSecond * Number(idleSeconds));

@@ -13,6 +13,9 @@ EM_JS(void, vk_web_audio_close, (), {
 EM_JS(int, vk_web_audio_queued, (), {
   return Module.page.audio.queuedFrames();
 });
+EM_JS(int, vk_web_audio_pull, (), {
+  return Module.page.audio.pullFrames();
+});
 EM_JS(void, vk_web_audio_push, (const int16_t* samples, int frames), {
   Module.page.audio.push(HEAP16.subarray(samples >> 1, (samples >> 1) + frames * Module.page.audio.channels));
 });
@@ -36,9 +39,10 @@ void WebAudio::Feed() {
   if (source_ == nullptr) return;
   const int queued = vk_web_audio_queued();
   if (queued < 0) return;
-  const auto wanted = static_cast<int>(kQueueUs * static_cast<uint64_t>(format_.rateHz) / 1'000'000);
-  // In chunks of a third of the queue: each one costs the page a message.
-  if (queued > wanted * 2 / 3) return;
+  const auto spare = static_cast<int>(kQueueUs * static_cast<uint64_t>(format_.rateHz) / 1'000'000);
+  // In chunks of a third of the spare: each one costs the page a message.
+  const int wanted = vk_web_audio_pull() + spare;
+  if (queued > wanted - spare / 3) return;
   const auto frames = static_cast<size_t>(wanted - queued);
   buffer_.resize(frames * static_cast<size_t>(format_.channels));
   source_->Render(buffer_.data(), frames);

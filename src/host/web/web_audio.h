@@ -1,7 +1,8 @@
 #pragma once
 // The page's sound: the player's samples, rendered on the machine's thread
 // whenever it idles, kept kQueueUs ahead of what the page's audio graph
-// plays (an AudioWorklet at the player's own rate). The browser lets the
+// (an AudioWorklet at the player's own rate) takes at its next pull, which
+// is a tenth of a second of sound at once. The browser lets the
 // graph run only after the first click or key; until then nothing is
 // rendered, so the music starts where it began.
 
