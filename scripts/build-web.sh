@@ -12,21 +12,33 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 site="${1:-$root/build-web/site}"
 work="${VK_WEB_BUILD_DIR:-$root/build-web}"
 
+# Quiet while it goes well; a failing step shows all it printed.
+quietly() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
+
 bash "$root/scripts/install-deps.sh" web
 native="${VK_WEB_NATIVE_BUILD:-$work/native}"
 if [[ -z ${VK_WEB_NATIVE_BUILD:-} ]]; then
-  cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
-    -DVK_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$native" --target fontgen vk_issue_folder >/dev/null
+  quietly cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_TESTS=OFF \
+    -DVK_BUILD_BENCHMARKS=OFF
+  quietly cmake --build "$native" --target fontgen vk_issue_folder
 fi
 
 libxmp_version=$(dpkg-query -W -f='${Version}' libxmp-dev)
 # emcc's optimizer finds its acorn only there with Debian's Node.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_WERROR="${VK_WERROR:-OFF}" \
+quietly emcmake cmake -S "$root" -B "$work/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVK_WERROR="${VK_WERROR:-OFF}" \
   -DVK_LIBXMP_SOURCE="${VK_WEB_DEPS_DIR:-$root/build-web/deps}/libxmp-$libxmp_version" \
-  -DVK_NATIVE_BUILD="$native" >/dev/null
-cmake --build "$work/wasm" --target vk04_web >/dev/null
+  -DVK_NATIVE_BUILD="$native"
+quietly cmake --build "$work/wasm" --target vk04_web
 
 mkdir -p "$site"
 page="$root/src/host/web/page"

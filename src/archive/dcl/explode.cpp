@@ -214,7 +214,7 @@ ExplodeResult Decode(const Stream& stream) {
     const unsigned tokenBits = static_cast<uint8_t>(entry);
     const unsigned length = (entry >> 14) & 31;
     const unsigned base = (entry >> 19) & 0xFFF;
-    const size_t distance = base + ((bits & kLowMasks[tokenBits]) >> ((entry >> 8) & 63));
+    const size_t distance = base + static_cast<size_t>((bits & kLowMasks[tokenBits]) >> ((entry >> 8) & 63));
     const uint8_t* const source = out - distance;
     if (distance < kChunk) {
       CopyMatch(out, distance, length);
