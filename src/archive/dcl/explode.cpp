@@ -32,8 +32,9 @@ static_assert(decode::kMaxResolvedLength < kResolvedCopy && kResolvedCopy <= Exp
 constexpr uint64_t kTokenIndexMask = (uint64_t{1} << decode::kTokenIndexBits) - 1;
 // A refill leaves at least 56 bits: three resolved tokens.
 static_assert(3 * decode::kMaxResolvedBits <= 56);
-// The longest ASCII literal, flag included.
+// The longest ASCII literal, flag included, and how many a refill holds.
 constexpr unsigned kMaxLiteralBits = 14;
+constexpr unsigned kLiteralsPerRefill = 56 / kMaxLiteralBits;
 
 // Binary literals in a row that a refill surely holds, and their flags.
 constexpr unsigned kRunLiterals = 6;
@@ -231,17 +232,18 @@ ExplodeResult Decode(const Stream& stream) {
 
   // ASCII literals one after another until a match, refilling as they go
   // while the input buffer holds enough. Starts on a literal with a full
-  // refill's bits.
+  // refill's bits, which hold any four literals; the window's room past a
+  // block takes the ones written past its end.
   auto asciiLiteralRun = [&] {
     for (;;) {
-      const LiteralEntry literal = LookupLiteral(bits);
-      *out++ = literal.value;
-      consume(literal.tokenBits);
-      if ((bits & 1) != 0 || out >= flushAt) return;
-      if (held < kMaxLiteralBits) {
-        if (count - position < kRefillBytes) return;
-        refill();
+      for (unsigned i = 0; i < kLiteralsPerRefill; ++i) {
+        const LiteralEntry literal = LookupLiteral(bits);
+        *out++ = literal.value;
+        consume(literal.tokenBits);
+        if ((bits & 1) != 0) return;
       }
+      if (out >= flushAt || count - position < kRefillBytes) return;
+      refill();
     }
   };
 
