@@ -174,8 +174,9 @@
 
   // --- The DOS folder in IndexedDB. A file the program writes is stored
   // before it takes its place (storeFile); the rest of the folder's changes
-  // are stored soon after they happen. The site's issue is written only
-  // when it changed, so it is stored once.
+  // are stored soon after they happen. The site's issue comes from the site
+  // at every visit and is not stored: that would cost each reader 20 MB and
+  // every load its reading back; an issue the reader opened is stored.
   let FS = null;
   let storing = null;
   let storeAgain = false;
@@ -215,7 +216,13 @@
   // DOS writes a file under a hidden name beside its target until it is
   // closed; such a file is never stored, so that a store for it cannot
   // fail and none is left behind.
-  const kept = (path) => !path.split('/').pop().startsWith('.');
+  // The issue is kept from the moment one is opened, so that no store of
+  // the folder meanwhile takes it out again.
+  let issueKept = localStorage.getItem(OWN_ISSUE_KEY) !== null;
+  const kept = (path) => {
+    const name = path.split('/').pop();
+    return !name.startsWith('.') && (name !== ISSUE || issueKept);
+  };
 
   // The file the program finished writing at `written`, stored under the
   // name `target` and then renamed to it, in one transaction that either
@@ -321,6 +328,8 @@
       // Stored before it takes the current issue's place: storage that is
       // full or refused keeps the current issue.
       const held = `${DOS}/.${ISSUE}`;
+      const keptBefore = issueKept;
+      issueKept = true;
       FS.writeFile(held, bytes);
       storeFile(held, `${DOS}/${ISSUE}`).then((answer) => {
         if (answer === STORED) {
@@ -329,6 +338,7 @@
           return;
         }
         FS.unlink(held);
+        issueKept = keptBefore;
         const why = answer === NO_ROOM ? 'has no room for' : 'refused';
         notice(`The browser's storage ${why} "${file.name}". The current issue stays.`);
       });
@@ -405,11 +415,7 @@
       IDBFS.getDB(DOS, (error, db) => db?.addEventListener('abort', (event) => syncAborted?.(event.target.error)));
       const path = `${DOS}/${ISSUE}`;
       if (issue) {
-        const bytes = new Uint8Array(issue);
-        const stored = FS.analyzePath(path).exists ? FS.readFile(path) : null;
-        if (!stored || stored.length !== bytes.length || stored.some((b, i) => b !== bytes[i])) {
-          FS.writeFile(path, bytes);
-        }
+        FS.writeFile(path, new Uint8Array(issue));
       } else if (!FS.analyzePath(path).exists) {
         localStorage.removeItem(OWN_ISSUE_KEY);
         throw new Error('the issue opened before is no longer stored; reload to read the site\'s');
