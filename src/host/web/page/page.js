@@ -213,12 +213,12 @@
   const STORED = 0;
   const NO_ROOM = 1;
   const REFUSED = 2;
+  // An issue the reader opened is kept from the moment it is opened, so
+  // that no store of the folder meanwhile takes it out again.
+  let issueKept = localStorage.getItem(OWN_ISSUE_KEY) !== null;
   // DOS writes a file under a hidden name beside its target until it is
   // closed; such a file is never stored, so that a store for it cannot
   // fail and none is left behind.
-  // The issue is kept from the moment one is opened, so that no store of
-  // the folder meanwhile takes it out again.
-  let issueKept = localStorage.getItem(OWN_ISSUE_KEY) !== null;
   const kept = (path) => {
     const name = path.split('/').pop();
     return !name.startsWith('.') && (name !== ISSUE || issueKept);
