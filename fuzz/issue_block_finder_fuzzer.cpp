@@ -1,7 +1,8 @@
 // Any bytes as a file, fed to the finder in parts of any size: it finds the
 // one block that a look at every offset finds, whatever the parts; the file
-// read with seeks, as the issue tool reads it, gives the same block; and the
-// page's check of what was found ends in a line of its own.
+// searched whole where it lies, and the file read with seeks, as the issue
+// tool reads it, give the same block; and the page's check of what was
+// found ends in a line of its own.
 //
 // Byte 0 seeds the sizes of the parts (0 to 64 bytes) and, one value in 64,
 // has the file written to disk; the rest is the file.
