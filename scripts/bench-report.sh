@@ -4,8 +4,8 @@
 # Builds a Release tree with the benchmarks (build-bench, or
 # $VK_BENCH_BUILD_DIR), runs the DCL benchmark against libstorm, libdynamite
 # and node-pkware (scripts/bench-dcl.sh; its full tables stay in
-# build-bench/report/dcl.txt), times `vkissue decompress` on a 1 GiB
-# expansion, then runs the magazine in a real window under Xvfb
+# build-bench/report/dcl.txt), times `vkissue decompress` on three 1 GiB
+# expansions, then runs the magazine in a real window under Xvfb
 # (bench/host/window_report.sh) and on its web page in headless Chromium
 # (bench/web/page_report.sh, the site built from the same tree into
 # build-bench/web), and prints every figure beside its goal.
@@ -43,20 +43,27 @@ encode_optimum_worst=$(awk '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 
     if (max == "" || $9 > max) { max = $9; worst = $1 "/" $2 } }
   END { if (max != "") printf "worst class %s +%.2f %%", worst, (max - 1) * 100 }' "$out/dcl.txt")
 
-# vkissue decompress on 1 GiB of one letter (every page written) and of
-# zeros (left as holes), beside the decoder in process on the same stream
-# (its output dropped) and beside vkissue's output alone, the same bytes
-# written without decoding: the page cache's part, which bounds the command.
+# vkissue decompress on three 1 GiB expansions, each beside the decoder in
+# process on the same stream (its output dropped) and beside vkissue's output
+# alone, as many bytes written without decoding (the page cache's part):
+# - real content (the text, binary, picture and pixels inputs of the DCL
+#   benchmark, their tokens sent again and again): the decoder does real
+#   work, and the command's time is the decoder's with the writing beside it;
+# - one letter: the decoder only copies one long match after another, many
+#   times faster than the kernel takes the pages, so output alone bounds the
+#   command, far over 1.5 x the decoder;
+# - zeros: left as holes, so hardly anything is written at all.
 expansion="$out/expansion"
 rm -rf "$expansion"
 mkdir -p "$expansion"
-matches=2072860  # 1 + 518 x this is just under 1 GiB
+# NAME BYTE OUTPUT_BYTES, with $expansion/NAME.dcl made: the figures, then
+# whether they meet the goals of 64 MB and 1.5 x. Output alone writes
+# OUTPUT_BYTES of BYTE, which costs the page cache as much as any bytes but zeros.
 decompress_figures() {
   local stream="$expansion/$1.dcl"
-  "$build/bench/dcl/dcl_bench" --write-expansion "$stream" "$2" "$matches"
   local in_process output_alone best="" peak=""
   in_process=$("$build/bench/dcl/dcl_bench" --time-explode "$stream")
-  output_alone=$("$build/bench/issuetool/output_bench" "$expansion/$1.alone" "$2" $((1 + 518 * matches)))
+  output_alone=$("$build/bench/issuetool/output_bench" "$expansion/$1.alone" "$2" "$3")
   for _ in 1 2 3 4 5; do
     # Timed to the microsecond here; /usr/bin/time gives the peak memory.
     local start=$EPOCHREALTIME end kb seconds
@@ -69,11 +76,18 @@ decompress_figures() {
     if [[ -z $best ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
     if [[ -z $peak ]] || ((kb > peak)); then peak=$kb; fi
   done
-  awk -v kb="$peak" -v s="$best" -v p="$in_process" -v o="$output_alone" \
-    'BEGIN { printf "%.1f MB peak, %.3f s, %.1f x the decoder in process (%.3f s); output alone %.3f s", kb / 1024, s, s / p, p, o }'
+  awk -v kb="$peak" -v s="$best" -v p="$in_process" -v o="$output_alone" 'BEGIN {
+    printf "%.1f MB peak, %.3f s, %.1f x the decoder in process (%.3f s); output alone %.3f s", kb / 1024, s, s / p, p, o
+    printf "|%s 64 MB, %s 1.5 x", kb < 64 * 1024 ? "meets" : "misses", s <= 1.5 * p ? "meets" : "misses" }'
 }
-letters=$(decompress_figures letters 0x41)
-zeros=$(decompress_figures zeros 0)
+matches=2072860  # 1 + 518 x this is just under 1 GiB
+"$build/bench/dcl/dcl_bench" --write-expansion "$expansion/letters.dcl" 0x41 "$matches"
+"$build/bench/dcl/dcl_bench" --write-expansion "$expansion/zeros.dcl" 0 "$matches"
+content_bytes=$(VK_DCL_BENCH_INPUTS="$build/dcl-bench/inputs" "$build/bench/dcl/dcl_bench" \
+  --write-content-expansion "$expansion/content.dcl" $((1 << 30)))
+content=$(decompress_figures content 0x41 "$content_bytes")
+letters=$(decompress_figures letters 0x41 $((1 + 518 * matches)))
+zeros=$(decompress_figures zeros 0 $((1 + 518 * matches)))
 
 echo "Performance report: $(uname -srm), $(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ)"
 printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libstorm (geo. mean)" "${decode_storm%% *} x" "goal at least 5; ${decode_storm#* }"
@@ -81,8 +95,15 @@ printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libdynamite (geo. mean)" "
 printf '%-52s%16s   %s\n' "DCL encoding speed, ours / libstorm (slowest class)" "${encode_speed%% *} x" "goal at least 1; ${encode_speed#* }"
 printf '%-52s%16s   %s\n' "DCL encoded size, ours / libstorm (all inputs)" "$encode_storm x" "goal at most 0.97"
 printf '%-52s%16s   %s\n' "DCL encoded size, ours over the optimum (all inputs)" "+$encode_optimum %" "goal within 0.1 %; $encode_optimum_worst"
-printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of one letter" "${letters%% MB*} MB" "goal under 64 MB and 1.5 x; ${letters#* MB peak, }"
-printf '%-52s%16s   %s\n' "vkissue decompress, 1 GiB of zeros (sparse)" "${zeros%% MB*} MB" "goal under 64 MB and 1.5 x; ${zeros#* MB peak, }"
+# Peak memory in the figure column; the goal column says which goals the
+# figures meet, then the time and its ratio.
+decompress_line() {
+  local figures="${2%|*}"
+  printf '%-52s%16s   %s\n' "$1" "${figures%% MB*} MB" "goal under 64 MB and 1.5 x: ${2##*|}; ${figures#* MB peak, }"
+}
+decompress_line "vkissue decompress, 1 GiB of real content" "$content"
+decompress_line "vkissue decompress, 1 GiB of one letter" "$letters"
+decompress_line "vkissue decompress, 1 GiB of zeros (sparse)" "$zeros"
 bash "$root/bench/host/window_report.sh" "$build/issue/VK04/VK#04.EXE" "$out/window" "$idle_seconds"
 VK_WEB_NATIVE_BUILD="$build" VK_WEB_BUILD_DIR="$build/web" bash "$root/scripts/build-web.sh" "$build/web/site" \
   >"$out/web-build.log" 2>&1

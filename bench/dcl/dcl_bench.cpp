@@ -14,6 +14,12 @@
 //   dcl_bench --write-expansion FILE BYTE COUNT
 //                                  # one byte, then COUNT matches that repeat
 //                                  # it 518 times each: a huge expansion
+//   dcl_bench --write-content-expansion FILE BYTES
+//                                  # the text, binary, picture and pixels
+//                                  # inputs, imploded once, their tokens
+//                                  # sent again and again in one stream
+//                                  # until it expands to about BYTES;
+//                                  # prints how many it expands to
 //   dcl_bench --time-explode FILE  # seconds our decoder takes on FILE in
 //                                  # process (best of three), output dropped
 
@@ -38,6 +44,7 @@ extern "C" {
 
 #include "archive/dcl/explode.h"
 #include "archive/dcl/implode.h"
+#include "archive/dcl/tables.h"
 #include "corpus.h"
 #include "storm_peer.h"
 #include "stream_builder.h"
@@ -220,6 +227,61 @@ int WriteExpansion(const fs::path& file, uint8_t byte, unsigned long count) {
   return 0;
 }
 
+// Bit `at` onward of `bytes`, `count` (at most 32) of them, as BitWriter put them.
+uint32_t BitsAt(const Bytes& bytes, size_t at, unsigned count) {
+  uint64_t word = 0;
+  const size_t first = at / 8;
+  for (size_t i = 0; i < 8 && first + i < bytes.size(); ++i) word |= uint64_t{bytes[first + i]} << (8 * i);
+  return static_cast<uint32_t>((word >> (at % 8)) & ((uint64_t{1} << count) - 1));
+}
+
+void CopyBits(const Bytes& bytes, size_t from, size_t to, vk::dcl::BitWriter& writer) {
+  for (size_t at = from; at < to; at += 32) {
+    const auto count = static_cast<unsigned>(std::min<size_t>(32, to - at));
+    writer.Put(BitsAt(bytes, at, count), count);
+  }
+}
+
+// Real content at the decoder's real pace, without a real gigabyte to encode:
+// a copy's tokens refer only to bytes of that copy, so the same bits sent
+// again decode to the same bytes again. The copies lie megabytes apart, far
+// beyond the dictionary, so no copy turns into long matches on the one
+// before. The end code's last bit, the top one of its 8 extra bits, is the
+// stream's last bit set: what comes before it and the end code is the tokens.
+int WriteContentExpansion(const fs::path& file, uint64_t bytes, const std::vector<InputClass>& inputs) {
+  Bytes content;
+  for (const InputClass& input : inputs) {
+    if (input.name != "text" && input.name != "binary" && input.name != "picture" && input.name != "pixels")
+      continue;
+    for (const auto& sample : input.files)
+      content.insert(content.end(), sample.second.begin(), sample.second.end());
+  }
+  if (content.empty()) return 1;
+  const Bytes once = vk::dcl::Implode(content, LiteralMode::Binary);
+  size_t lastBit = once.size() * 8 - 1;
+  while (((once[lastBit / 8] >> (lastBit % 8)) & 1) == 0) --lastBit;
+  const unsigned endSymbol = vk::dcl::LengthSymbol(vk::dcl::kEndOfStreamLength);
+  const size_t tokensEnd =
+      lastBit + 1 - (1 + vk::dcl::kLengthCodeBits[endSymbol] + vk::dcl::kLengthExtraBits[endSymbol]);
+  const size_t tokensStart = vk::dcl::kHeaderBytes * 8;
+
+  std::ofstream out(file, std::ios::binary);
+  vk::dcl::BitWriter writer;
+  for (size_t i = 0; i < vk::dcl::kHeaderBytes; ++i) writer.PutByte(once[i]);
+  uint64_t sent = 0;
+  for (; sent + content.size() <= bytes; sent += content.size()) {
+    CopyBits(once, tokensStart, tokensEnd, writer);
+    const std::span<const uint8_t> whole = writer.WholeBytes();
+    out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
+    writer.ForgetWholeBytes();
+  }
+  CopyBits(once, tokensEnd, once.size() * 8, writer);
+  const Bytes rest = writer.Finish();
+  out.write(reinterpret_cast<const char*>(rest.data()), static_cast<std::streamsize>(rest.size()));
+  std::cout << sent << "\n";
+  return out ? 0 : 1;
+}
+
 int TimeExplode(const fs::path& file) {
   const Bytes stream = ReadFile(file);
   auto exploder = std::make_unique<vk::dcl::Exploder>();
@@ -249,6 +311,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--time-explode") return TimeExplode(argv[2]);
   static const std::vector<InputClass> inputs = LoadInputs();
   if (argc == 3 && std::string(argv[1]) == "--write-inputs") return WriteInputs(argv[2], inputs);
+  if (argc == 4 && std::string(argv[1]) == "--write-content-expansion") {
+    return WriteContentExpansion(argv[2], std::stoull(argv[3]), inputs);
+  }
 
   for (const InputClass& input : inputs) {
     for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
