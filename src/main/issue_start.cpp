@@ -70,14 +70,16 @@ std::optional<std::string> EntryOutsideArchive(const data::IssueData& issue) {
 
 namespace {
 
+// Named by the file: the block and its tables are both in it.
 std::string ReadIssue(std::span<const uint8_t> issueBlock, std::optional<data::IssueData>& issue) {
+  std::string trouble;
   try {
     issue = data::ReadIssueBlock(issueBlock);
-    if (auto outside = EntryOutsideArchive(*issue)) return *outside;
+    trouble = EntryOutsideArchive(*issue).value_or("");
   } catch (const data::IssueBlockError& e) {
-    return std::string(archive::kProgramFileName) + ": " + e.what();
+    trouble = e.what();
   }
-  return {};
+  return trouble.empty() ? trouble : std::string(archive::kProgramFileName) + ": " + trouble;
 }
 
 }  // namespace

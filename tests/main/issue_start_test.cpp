@@ -51,21 +51,21 @@ TEST(IssueStart, ABlockWithoutASoundIssueEndsTheStartWithOneLine) {
       {"cut short", Bytes(whole.begin(), whole.begin() + 1000), "VK#04.EXE: issue block cut short"},
       {"directory entry outside the archive",
        Block([](Bytes& b) { data::PutIssueBlockU32(b, data::kIssueBlockDirectoryAt + 16, 200); }),
-       "the ResourceDirectory entry for the splash picture points at archive offset 200, outside the archive "
-       "of 100 bytes"},
+       "VK#04.EXE: the ResourceDirectory entry for the splash picture points at archive offset 200, outside "
+       "the archive of 100 bytes"},
       {"menu row outside the archive", Block([](Bytes& b) {
          const size_t item =
              data::kIssueBlockMenuTableAt + (data::kMenuEntriesPerPage + 2) * data::kMenuItemBytes;
          b[item + 33] = 1;  // an article
          data::PutIssueBlockU32(b, item + 34, 150);
        }),
-       "menu page 2 row 3 points at archive offset 150"},
+       "VK#04.EXE: menu page 2 row 3 points at archive offset 150"},
       {"inline picture outside the archive", Block([](Bytes& b) {
          data::PutIssueBlockU32(b, data::kIssueBlockInlinePicturesAt, 2);
          data::PutIssueBlockU32(b, data::kIssueBlockInlinePicturesAt + 4 + data::kInlinePictureRecordBytes,
                                 kArchiveBytes);
        }),
-       "inline picture 1 points at archive offset 100"},
+       "VK#04.EXE: inline picture 1 points at archive offset 100"},
   };
   for (const BadStart& c : cases) {
     SCOPED_TRACE(c.name);
