@@ -1,5 +1,6 @@
-// The output stream of the streaming commands: bytes back as written,
-// however they are cut, with the pages of zeros left as holes.
+// The streams of the streaming commands: the file's bytes read back whole
+// however the asks for them are cut, and bytes back as written, however they
+// are cut, with the pages of zeros left as holes.
 
 #include "vkissue/lib/file_streams.h"
 
@@ -58,6 +59,32 @@ TEST(OutputStream, WritesEveryByteAndLeavesZeroPagesAsHolesWhateverTheWriteSizes
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     // A few blocks more may hold where the file system keeps track of the holes.
     EXPECT_LE(static_cast<size_t>(status.st_blocks) * 512, (dataPages + 8) * kPage);
+  }
+}
+
+// Asks of the decoder's size, of one byte, and larger than the stream reads
+// ahead at once, alone and one after another, over a file of several of those.
+TEST(InputStream, ReadsEveryByteOnceWhateverTheAskSizes) {
+  const TempFolder folder;
+  std::vector<uint8_t> bytes((size_t{3} << 20) / 2 + 7);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>((i * 131) ^ (i >> 9));
+  const std::filesystem::path file = folder.path() / "in.bin";
+  WriteBytes(file, bytes);
+  const std::vector<std::vector<size_t>> askCycles = {
+      {2048}, {1}, {size_t{1} << 20}, {2048, (size_t{1} << 20) + 3, 1, 5000}};
+  for (const std::vector<size_t>& asks : askCycles) {
+    SCOPED_TRACE(asks.size() == 1 ? asks[0] : asks.size());
+    InputStream input(file);
+    EXPECT_EQ(input.FileBytes(), bytes.size());
+    std::vector<uint8_t> read;
+    std::vector<uint8_t> buffer;
+    for (size_t ask = 0;; ++ask) {
+      buffer.resize(asks[ask % asks.size()]);
+      const size_t n = input.Read(buffer);
+      if (n == 0) break;
+      read.insert(read.end(), buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(n));
+    }
+    EXPECT_EQ(read, bytes);
   }
 }
 

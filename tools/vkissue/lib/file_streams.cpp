@@ -60,7 +60,21 @@ InputStream::~InputStream() {
   ::close(fd_);
 }
 
+// A decoder asks for a few kilobytes at a time; a read of the file per ask
+// cost a whole decompress of real content 8 % of its time.
 size_t InputStream::Read(std::span<uint8_t> buffer) {
+  if (ahead_.empty()) {
+    if (buffer.size() >= kReadAheadBytes) return ReadFile(buffer);
+    if (!readAhead_) readAhead_ = std::make_unique_for_overwrite<uint8_t[]>(kReadAheadBytes);
+    ahead_ = {readAhead_.get(), ReadFile({readAhead_.get(), kReadAheadBytes})};
+  }
+  const size_t n = std::min(buffer.size(), ahead_.size());
+  std::memcpy(buffer.data(), ahead_.data(), n);
+  ahead_ = ahead_.subspan(n);
+  return n;
+}
+
+size_t InputStream::ReadFile(std::span<uint8_t> buffer) {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n >= 0) return static_cast<size_t>(n);

@@ -23,9 +23,15 @@ class InputStream {
   [[nodiscard]] uint64_t FileBytes() const { return fileBytes_; }
 
  private:
+  static constexpr size_t kReadAheadBytes = size_t{256} << 10;
+  size_t ReadFile(std::span<uint8_t> buffer);
+
   std::filesystem::path path_;
   int fd_;
   uint64_t fileBytes_ = 0;
+  // Bytes read from the file and not yet asked for, in readAhead_.
+  std::unique_ptr<uint8_t[]> readAhead_;
+  std::span<uint8_t> ahead_;
 };
 
 // Bytes reach the file in large writes on a thread of its own, and only
