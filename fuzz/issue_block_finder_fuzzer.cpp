@@ -11,18 +11,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <span>
 #include <stdexcept>
-#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "data/issue_block.h"
 #include "data/issue_block_finder.h"
+#include "fuzz_temp_file.h"
 #include "main/issue_start.h"
 #include "vkissue/lib/issue_file.h"
 
@@ -45,15 +42,7 @@ std::optional<uint64_t> TheOneHeader(std::span<const uint8_t> file) {
 
 // The issue tool's way: the file on disk, read in parts, the block then read at its place.
 void CheckFileOnDisk(std::span<const uint8_t> file, std::optional<uint64_t> expected) {
-  // One file for the whole run, gone at its end.
-  static const struct TempFile {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("vk-issue-block-fuzz-" + std::to_string(getpid()));
-    ~TempFile() { std::filesystem::remove(path); }
-  } temp;
-  const std::filesystem::path& path = temp.path;
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  const std::filesystem::path& path = vk::fuzz::WriteTempFile(file);
   try {
     const vk::issue::FoundBlock found = vk::issue::FindBlockInFile(path);
     Check(expected && found.at == *expected && found.fileBytes == file.size());

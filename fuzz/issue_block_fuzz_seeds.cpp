@@ -3,6 +3,8 @@
 // fields only.
 // DIR/finder: the bytes around each copy of the marker in the file, the
 // block's header among them, and that window twice over.
+// DIR/program: the block among the bytes around it as a program file, blank
+// and built with an archive of its own, whole and cut short.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "data/issue_block.h"
 #include "data/issue_block_finder.h"
 #include "issue_block_fields.h"
+#include "vkissue/lib/catalogue.h"
 
 namespace {
 
@@ -53,6 +56,30 @@ int main(int argc, char** argv) {
             block.first(std::min(block.size(), vk::data::kIssueBlockBytes + 1024)));
   WriteSeed(folder / "block" / "cut-short", 0, block.first(1000));
   WriteSeed(folder / "block" / "fields", 7, vk::fuzz::FieldsOf(block));
+
+  fs::create_directories(folder / "program");
+  const auto blockAt = static_cast<size_t>(block.data() - file.data());
+  const std::span<const uint8_t> before = std::span(file)
+                                              .subspan(blockAt - std::min(blockAt, kWindowBytes))
+                                              .first(std::min(blockAt, kWindowBytes));
+  const auto programFile = [&](std::span<const uint8_t> newBlock, std::span<const uint8_t> after) {
+    Bytes bytes(before.begin(), before.end());
+    bytes.insert(bytes.end(), newBlock.begin(), newBlock.end());
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    return bytes;
+  };
+  const std::span<const uint8_t> after =
+      block.subspan(vk::data::kIssueBlockBytes)
+          .first(std::min(block.size() - vk::data::kIssueBlockBytes, kWindowBytes));
+  Bytes blank(block.begin(), block.begin() + vk::data::kIssueBlockBytes);
+  const auto blankHeader = vk::data::IssueBlockHeader(vk::data::kIssueBlockBlank, 0);
+  std::copy(blankHeader.begin(), blankHeader.end(), blank.begin());
+  WriteSeed(folder / "program" / "blank", 0, programFile(blank, after));
+  vk::issue::Catalogue issue = vk::issue::DecodeIssueBlock(block);
+  issue.archiveBytes = static_cast<uint32_t>(after.size());
+  const Bytes built = vk::issue::EncodeIssueBlock(issue);
+  WriteSeed(folder / "program" / "built", 1, programFile(built, after));
+  WriteSeed(folder / "program" / "built-cut-short", 1, programFile(built, after.first(after.size() / 2)));
 
   const auto& marker = vk::data::kIssueBlockMarker;
   int copy = 0;

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Fuzzes the issue block with libFuzzer, ASan and UBSan: its search in any
-# file, fed in parts and read from disk, and the parse of any block, each
-# for SECONDS (default 60), seeded from the demo issue's file. CI runs it
-# briefly; run it longer by hand:
+# file, fed in parts and read from disk, the parse of any block, and the
+# issue tool's reading of any file as a program image, each for SECONDS
+# (default 60), seeded from the demo issue's file. CI runs it briefly;
+# run it longer by hand:
 #   scripts/fuzz-issue-block.sh [SECONDS]
 # A failure leaves its input in build-fuzz/artifacts/.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/libfuzzer.sh"
-build_fuzzers issue_block_finder_fuzzer issue_block_fuzzer issue_block_fuzz_seeds vk_issue_folder
+build_fuzzers issue_block_finder_fuzzer issue_block_fuzzer program_image_fuzzer issue_block_fuzz_seeds \
+  vk_issue_folder
 
 seeds="$build/fuzz-seeds/issue-block"
 rm -rf "$seeds"
@@ -16,3 +18,5 @@ rm -rf "$seeds"
 run_fuzzer issue_block_finder_fuzzer 4096 "$build/found/issue_block_finder" "$seeds/finder"
 # A whole block and a little of what follows it in the file.
 run_fuzzer issue_block_fuzzer 132000 "$build/found/issue_block" "$seeds/block"
+# A block among a little of the file around it.
+run_fuzzer program_image_fuzzer 132000 "$build/found/program_image" "$seeds/program"

@@ -11,10 +11,6 @@ namespace {
   throw IssueBlockError("issue block " + what);
 }
 
-uint16_t U16(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
 template <size_t N>
 std::span<const uint8_t, N> Table(std::span<const uint8_t> block, size_t at) {
   return block.subspan(at).first<N>();
@@ -35,7 +31,7 @@ IssueData ReadIssueBlock(std::span<const uint8_t> block) {
     throw IssueBlockError("no issue block (not a program image of this magazine?)");
   }
   if (!IsIssueBlockHeader(block)) Refuse("damaged (its header's checksum)");
-  if (const uint16_t version = U16(block, kIssueBlockVersionAt); version != kIssueBlockVersion) {
+  if (const uint16_t version = IssueBlockU16(block, kIssueBlockVersionAt); version != kIssueBlockVersion) {
     Refuse("of format version " + std::to_string(version) + "; this program reads version " +
            std::to_string(kIssueBlockVersion));
   }
@@ -45,7 +41,7 @@ IssueData ReadIssueBlock(std::span<const uint8_t> block) {
   }
   if (block.size() < kIssueBlockBytes) Refuse("cut short");
   block = block.first(kIssueBlockBytes);
-  switch (U16(block, kIssueBlockStateAt)) {
+  switch (IssueBlockU16(block, kIssueBlockStateAt)) {
     case kIssueBlockFilled:
       break;
     case kIssueBlockBlank:

@@ -79,6 +79,10 @@ inline constexpr std::array<uint32_t, 256> kIssueBlockCrcTable = [] {
   return ~crc;
 }
 
+[[nodiscard]] constexpr uint16_t IssueBlockU16(std::span<const uint8_t> bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
 [[nodiscard]] constexpr uint32_t IssueBlockU32(std::span<const uint8_t> bytes, size_t at) {
   return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
          static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;

@@ -23,6 +23,7 @@ struct Breakage {
   std::function<void(Json& manifest, const fs::path& extra)> apply;  // `extra` is searched first
   const char* says;                                                  // the message holds this
   const char* program = VK_PROGRAM_IMAGE;                            // the --program
+  std::function<Bytes(Bytes program)> changeProgram = nullptr;       // if set, the --program so changed
 };
 
 void NoChange(Json&, const fs::path&) {}
@@ -80,6 +81,15 @@ const Breakage kBreakages[] = {
      "the InlinePictureTable of 301 records, 45 more than its 256"},
     {"program image without an issue block", NoChange, "it holds no issue block",
      VK_FIXTURE_SOURCE "/files/olvassel.txt"},
+    {"program image neither blank nor built", NoChange, "issue block in a state this program does not know",
+     VK_PROGRAM_IMAGE,
+     [](Bytes program) {
+       const size_t at = static_cast<size_t>(data::FindIssueBlock(program).data() - program.data());
+       const auto header =
+           data::IssueBlockHeader(0x0100, data::IssueBlockU32(program, at + data::kIssueBlockChecksumAt));
+       std::copy(header.begin(), header.end(), program.begin() + static_cast<ptrdiff_t>(at));
+       return program;
+     }},
 };
 
 TEST(BuildErrors, NameThePlaceAndLeaveTheOutputAsItWas) {
@@ -93,11 +103,16 @@ TEST(BuildErrors, NameThePlaceAndLeaveTheOutputAsItWas) {
     c.apply(manifest, extra);
     test::WriteText(folder.path() / "manifest.json", manifest.dump(2));
     test::WriteText(out / "VK#04.EXE", "the last good magazine");
+    std::string program = c.program;
+    if (c.changeProgram) {
+      program = (folder.path() / "program.exe").string();
+      test::WriteBytes(program, c.changeProgram(test::ReadBytes(c.program)));
+    }
 
     const test::RunResult run = test::Run(
         {VK_ISSUE_TOOL, "build", "--manifest", (folder.path() / "manifest.json").string(), "--search",
          extra.string(), "--search", VK_FIXTURE_SOURCE, "--search", VK_FIXTURE_GENERATED, "--out",
-         out.string(), "--program", c.program, "--stamp", (out / "issue.stamp").string()});
+         out.string(), "--program", program, "--stamp", (out / "issue.stamp").string()});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

@@ -60,13 +60,12 @@ ProgramImage ReadProgramImage(const fs::path& path) {
   uint64_t imageBytes = found.fileBytes;
   const auto header = std::span<const uint8_t>(found.block);
   if (data::IssueBlockU32(header, data::kIssueBlockBytesAt) != data::kIssueBlockBytes ||
-      (header[data::kIssueBlockVersionAt] | header[data::kIssueBlockVersionAt + 1] << 8) !=
-          data::kIssueBlockVersion ||
+      data::IssueBlockU16(header, data::kIssueBlockVersionAt) != data::kIssueBlockVersion ||
       found.block.size() < data::kIssueBlockBytes) {
     throw std::runtime_error(path.string() +
                              ": a program image of another version (its issue block differs)");
   }
-  if (header[data::kIssueBlockStateAt] != data::kIssueBlockBlank) {
+  if (data::IssueBlockU16(header, data::kIssueBlockStateAt) != data::kIssueBlockBlank) {
     // A built issue: its program ends where its archive begins.
     try {
       const Catalogue issue = DecodeIssueBlock(found.block);
