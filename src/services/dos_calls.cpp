@@ -121,6 +121,8 @@ std::string DosErrorText(uint16_t code) {
       return "too many open files";
     case 0x05:
       return "access denied";
+    case 0x1D:
+      return "write fault";
     case 0x27:
       return std::string(kDiskFullText);
     default:

@@ -27,6 +27,7 @@
 #include "support/fake_host.h"
 #include "support/file_bytes.h"
 #include "support/fixture_issue.h"
+#include "support/tracing_pc.h"
 
 namespace vk::archive {
 namespace {
@@ -60,6 +61,7 @@ class ArchiveTest : public ::testing::Test {
  protected:
   ~ArchiveTest() override {
     program_.reset();
+    tracing_.reset();
     pc_.reset();
   }
 
@@ -79,7 +81,8 @@ class ArchiveTest : public ::testing::Test {
     issue_.resources.archiveStartFromEnd = -static_cast<int32_t>(archive_.size());
     pc_ = std::make_unique<platform::VirtualPc>(
         host_, platform::MachineConfig{.directory = directory_.path, .messages = &messages_});
-    program_ = std::make_unique<Program>(*pc_, issue_);
+    tracing_ = std::make_unique<test::TracingPc>(*pc_);
+    program_ = std::make_unique<Program>(*tracing_, issue_);
     return *program_;
   }
 
@@ -93,6 +96,7 @@ class ArchiveTest : public ::testing::Test {
   // Ends the machine, as the program's end does, and lists what is left.
   std::vector<std::string> FilesAfterTheMachine() {
     program_.reset();
+    tracing_.reset();
     pc_.reset();
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory_.path))
@@ -102,6 +106,8 @@ class ArchiveTest : public ::testing::Test {
   }
 
   fs::path Path(const std::string& name) const { return directory_.path / name; }
+  // What the program calls goes through it, from Start on.
+  test::TracingPc& Tracing() { return *tracing_; }
 
   std::ostringstream messages_;
 
@@ -113,6 +119,7 @@ class ArchiveTest : public ::testing::Test {
                          tables_.pointer};
   fakes::FakeHost host_;
   std::unique_ptr<platform::VirtualPc> pc_;
+  std::unique_ptr<test::TracingPc> tracing_;
   std::unique_ptr<Program> program_;
 };
 
@@ -266,6 +273,24 @@ TEST_F(ArchiveTest, AFullDiskEndsWithAMessageAndKeepsTheOldFile) {
       << messages_.str();
   EXPECT_EQ(FilesAfterTheMachine(), (std::vector<std::string>{"VELKORM1.MOD", kProgramFileName}));
   EXPECT_EQ(ReadBytes(Path("VELKORM1.MOD")), Text("old module"));
+}
+
+TEST_F(ArchiveTest, AnOldFileCutShortUnderTheWriteEndsWithAWriteFault) {
+  const Bytes module = Pattern(3 * 4096, 5);
+  const uint32_t piece = AddPiece(dcl::Implode(module));
+  Program& program = Start();
+  // The old file holds the same bytes, so the first block is only compared
+  // with it; then something else empties it.
+  WriteBytes(Path("VELKORM1.MOD"), module);
+  int writes = 0;
+  Tracing().beforeCall = [&](const test::InterruptCall& call) {
+    if (call.service == test::Service::Dos && call.in.ah() == 0x40 && ++writes == 2) {
+      fs::resize_file(Path("VELKORM1.MOD"), 0);
+    }
+  };
+  EXPECT_EQ(ExitCodeOf([&] { program.archive.ExtractPiece(piece, "VELKORM1.MOD"); }), kFailureExitCode);
+  EXPECT_NE(messages_.str().find("cannot write VELKORM1.MOD: write fault"), std::string::npos)
+      << messages_.str();
 }
 
 TEST_F(ArchiveTest, AFileThatCannotTakeItsPlaceEndsWithDosReason) {
