@@ -91,7 +91,6 @@ VideoBios::VideoBios(VideoCard& card, bool vesaBios, bool vgaPresent)
     : card_(card), vesaBios_(vesaBios), vgaPresent_(vgaPresent) {}
 
 void VideoBios::Call(Registers& r) {
-  log_.push_back({r.ax, r.bx, r.cx, r.dx});
   TextScreen& text = card_.Text();
   switch (r.ah()) {
     case kSetMode:

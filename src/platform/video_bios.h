@@ -4,29 +4,17 @@
 // and teletype output.
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
 #include "platform/api/registers.h"
 #include "platform/card/video_card.h"
 
 namespace vk::platform {
 
-struct VideoBiosCall {
-  uint16_t ax;
-  uint16_t bx;
-  uint16_t cx;
-  uint16_t dx;
-  friend bool operator==(const VideoBiosCall&, const VideoBiosCall&) = default;
-};
-
 class VideoBios {
  public:
   VideoBios(VideoCard& card, bool vesaBios, bool vgaPresent);
 
   void Call(Registers& r);
-  // Every call with its registers as received.
-  [[nodiscard]] std::span<const VideoBiosCall> Log() const { return log_; }
 
  private:
   void SetMode(Registers& r);
@@ -38,7 +26,6 @@ class VideoBios {
   bool vesaBios_;
   bool vgaPresent_;
   uint16_t currentMode_ = 0x03;  // as 4F03h reports it
-  std::vector<VideoBiosCall> log_;
 };
 
 }  // namespace vk::platform

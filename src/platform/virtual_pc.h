@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <span>
-#include <vector>
 
 #include "platform/api/pc.h"
 #include "platform/card/card_profile.h"
@@ -75,7 +73,6 @@ class VirtualPc final : public Pc, public MachineIo {
 
   // For tests: inspection of the machine without going through ports.
   [[nodiscard]] const VideoCard& Card() const { return card_; }
-  [[nodiscard]] std::span<const VideoBiosCall> VideoBiosLog() const { return videoBios_.Log(); }
   [[nodiscard]] const platform::MouseDriver& Mouse() const { return mouse_; }
   [[nodiscard]] const platform::XmsDriver& Xms() const { return xms_; }
 

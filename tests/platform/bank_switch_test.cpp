@@ -119,8 +119,10 @@ TEST(BankSwitch, TsengWritesBothEncodingsOfPort3CDh) {
 TEST(BankSwitch, VesaCountsTheWindowIn4KbUnits) {
   Machine m;
   display::SwitchBank(m.traced, 1, 2);
-  ASSERT_FALSE(m.pc.VideoBiosLog().empty());
-  EXPECT_EQ(m.pc.VideoBiosLog().back(), (platform::VideoBiosCall{0x4F05, 0x0000, 0, 0x0020}));
+  const std::vector<platform::Registers> calls = m.traced.CallsOf(test::Service::VideoBios, 0x4F05);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].bx, 0x0000);
+  EXPECT_EQ(calls[0].dx, 0x0020);
   EXPECT_TRUE(m.traced.portWrites.empty());
 }
 
@@ -144,7 +146,7 @@ TEST(BankSwitch, RowsBeyondTheTableDoNothing) {
   display::SwitchBank(m.traced, 22, 3);
   display::SwitchBank(m.traced, 255, 1);
   EXPECT_TRUE(m.traced.portWrites.empty());
-  EXPECT_TRUE(m.pc.VideoBiosLog().empty());
+  EXPECT_TRUE(m.traced.calls.empty());
 }
 
 TEST(BankSwitch, TheMethodWrittenLastDecides) {

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/virtual_pc.h"
 #include "support/fake_host.h"
+#include "support/tracing_pc.h"
 
 namespace vk {
 namespace {
@@ -122,13 +124,25 @@ TEST(VideoBios, DisplayCombinationCodeTellsAVga) {
   EXPECT_EQ(none.Bios(0x1A00).al(), 0x00);
 }
 
-TEST(VideoBios, LogsEveryCallAsReceived) {
+// The tests that check what the program asked of the BIOS read the tracing
+// Pc: it keeps each call as given, not as answered.
+TEST(VideoBios, TheTraceKeepsEveryCallAsGiven) {
   Machine m;
-  m.Bios(0x0070, 0x0030);
-  m.Bios(0x0100, 0, 0x0800);
-  ASSERT_EQ(m.pc.VideoBiosLog().size(), 2u);
-  EXPECT_EQ(m.pc.VideoBiosLog()[0], (platform::VideoBiosCall{0x0070, 0x0030, 0, 0}));
-  EXPECT_EQ(m.pc.VideoBiosLog()[1], (platform::VideoBiosCall{0x0100, 0, 0x0800, 0}));
+  test::TracingPc traced(m.pc);
+  for (const uint16_t ax : {uint16_t{0x4F03}, uint16_t{0x0100}}) {
+    platform::Registers r;
+    r.ax = ax;
+    r.cx = 0x0800;
+    traced.VideoBios(r);
+  }
+  // 4F03h answers in AX and BX (the mode, 03h).
+  const std::vector<platform::Registers> vesa = traced.CallsOf(test::Service::VideoBios, 0x4F03);
+  ASSERT_EQ(vesa.size(), 1u);
+  EXPECT_EQ(vesa[0].bx, 0);
+  const std::vector<platform::Registers> cursor = traced.CallsOf(test::Service::VideoBios, 0x0100);
+  ASSERT_EQ(cursor.size(), 1u);
+  EXPECT_EQ(cursor[0].cx, 0x0800);
+  EXPECT_EQ(traced.calls.size(), 2u);
 }
 
 }  // namespace
