@@ -51,7 +51,10 @@ encode_optimum_worst=$(awk '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 
 #   work, and the command's time is the decoder's with the writing beside it;
 # - one letter: the decoder only copies one long match after another, many
 #   times faster than the kernel takes the pages, so output alone bounds the
-#   command, far over 1.5 x the decoder;
+#   command, far over 1.5 x the decoder. ext4 lets one write at a time into a
+#   file, and each of its megabytes costs the kernel page-cache folios zeroed
+#   as they are allocated, buffer heads and the copy: a quarter of a second
+#   of one core per GiB here, which more threads writing do not share;
 # - zeros: left as holes, so hardly anything is written at all.
 expansion="$out/expansion"
 rm -rf "$expansion"
