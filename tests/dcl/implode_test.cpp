@@ -69,6 +69,41 @@ TEST(Implode, ExhaustiveSearchIsNeverLarger) {
   }
 }
 
+// Inputs built so that the fast parse's shortcuts would leave bits on the
+// table: it must reach the optimum on them.
+Bytes RepeatEndingInAPair() {
+  // A block of its own ending in two zeros, a break, the block again and one
+  // more zero: the repeat is cheapest one byte short, the zeros after it a pair.
+  Bytes out;
+  for (unsigned unit = 0; unit < 16; ++unit) {
+    Bytes block;
+    for (unsigned i = 0; i < 11; ++i) block.push_back(static_cast<uint8_t>(1 + (unit * 11 + i) * 37 % 251));
+    block.insert(block.end(), {0, 0});
+    out.insert(out.end(), block.begin(), block.end());
+    out.push_back(0xFF);
+    out.insert(out.end(), block.begin(), block.end());
+    out.push_back(0);
+  }
+  return out;
+}
+
+TEST(Implode, FastSearchReachesTheOptimumWhereItsShortcutsMightMissIt) {
+  const struct {
+    const char* name;
+    Bytes input;
+  } cases[] = {
+      {"repeat ending in a pair", RepeatEndingInAPair()},
+  };
+  for (const auto& [name, input] : cases) {
+    for (LiteralMode mode : kModes) {
+      const Bytes fast = Implode(input, mode);
+      EXPECT_EQ(fast.size(), Implode(input, mode, DictionarySize::Bytes4096, Search::Exhaustive).size())
+          << name << " mode " << int(mode);
+      EXPECT_TRUE(ExplodeAll(fast).bytes == input) << name;
+    }
+  }
+}
+
 TEST(Implode, EndsTheEmptyStreamWithAByteDecodersReadingAheadNeed) {
   EXPECT_EQ(Implode({}), (Bytes{0x00, 0x06, 0x01, 0xFF, 0x00}));
   EXPECT_EQ(Implode({}, LiteralMode::Ascii, DictionarySize::Bytes1024),

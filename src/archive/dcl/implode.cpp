@@ -32,7 +32,8 @@ constexpr unsigned kExhaustiveSteps = kMaxDistance;
 // A fast parse weighs every length of a match below this one, and above it
 // only the longest of each run of lengths that cost the same: with the rest
 // of the stream cheaper from a later position, as it nearly always is, a
-// longer step for the same bits is never worse.
+// longer step for the same bits is never worse. One byte short of the
+// longest is weighed too: that byte may begin a cheaper step with the next.
 constexpr size_t kEveryLengthBelow = 10;
 
 constexpr unsigned kLiteralToken = 1;  // the length of a literal in the parse
@@ -155,6 +156,8 @@ void Imploder::Parse(size_t start, size_t end) {
     for (length = costs.lastOfCost[length]; length < longest; length = costs.lastOfCost[length + 1]) {
       relax(at + length, base + costs.length[length], length, distance);
     }
+    if (longest - 1 > shorter)
+      relax(at + longest - 1, base + costs.length[longest - 1], longest - 1, distance);
     relax(at + longest, base + costs.length[longest], longest, distance);
   };
   followed_.clear();
@@ -167,13 +170,15 @@ void Imploder::Parse(size_t start, size_t end) {
 
     if (position < resume) {
       if (followed_.back().distance > kRunDistance) finder_.Insert(position, filled_ - position);
-      // Each match found where the long one began, as far as it goes, and
-      // one step to where the search resumes.
+      // Each match found where the long one began, as far as it goes and one
+      // byte short of that, and one step to where the search resumes.
       bool resumeReached = false;
       for (const Followed& match : followed_) {
         if (match.end <= position + kMinMatchLength) continue;
         const size_t longest = std::min(match.end - position, room);
         const uint64_t base = here + distanceCost(match.distance, lowBits);
+        if (longest - 1 > kMinMatchLength)
+          relax(at + longest - 1, base + costs.length[longest - 1], longest - 1, match.distance);
         relax(at + longest, base + costs.length[longest], longest, match.distance);
         const size_t toResume = resume - position;
         if (!resumeReached && match.end >= resume && toResume > kMinMatchLength && toResume < longest) {
