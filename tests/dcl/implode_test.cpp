@@ -87,12 +87,24 @@ Bytes RepeatEndingInAPair() {
   return out;
 }
 
+Bytes RunsOfZerosBetweenOtherRuns() {
+  // Each run of zeros is cheapest sent, first byte and all, as a copy of
+  // the one before: the positions near that one's end have the same bytes.
+  Bytes out;
+  for (unsigned unit = 0; unit < 8; ++unit) {
+    out.insert(out.end(), 200, static_cast<uint8_t>('A' + unit));
+    out.insert(out.end(), 300 - 20 * unit, 0);
+  }
+  return out;
+}
+
 TEST(Implode, FastSearchReachesTheOptimumWhereItsShortcutsMightMissIt) {
   const struct {
     const char* name;
     Bytes input;
   } cases[] = {
       {"repeat ending in a pair", RepeatEndingInAPair()},
+      {"runs of zeros between other runs", RunsOfZerosBetweenOtherRuns()},
   };
   for (const auto& [name, input] : cases) {
     for (LiteralMode mode : kModes) {

@@ -73,6 +73,13 @@ constexpr Costs MakeCosts(LiteralMode mode) {
 constexpr Costs kBinaryCosts = MakeCosts(LiteralMode::Binary);
 constexpr Costs kAsciiCosts = MakeCosts(LiteralMode::Ascii);
 
+// Whether a run of one byte at least kFollowLength long begins one byte
+// before `bytes`, of which `available` are in the block.
+bool StartsLongRun(const uint8_t* bytes, size_t available) {
+  return bytes[-1] == bytes[0] && bytes[-2] != bytes[0] && available >= kFollowLength &&
+         CommonLength(bytes - 1, bytes, 0, kFollowLength) == kFollowLength;
+}
+
 }  // namespace
 
 Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search)
@@ -96,6 +103,7 @@ void Imploder::Fill(const ReadOperation& read) {
 
 void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
   finder_.Reset();
+  runs_.fill({});
   filled_ = 0;
   inputEnded_ = false;
   writer_.PutByte(static_cast<uint8_t>(mode_));
@@ -115,6 +123,7 @@ void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
     std::memmove(buffer_.get(), buffer_.get() + delta, filled_ - delta);
     filled_ -= delta;
     finder_.Slide(delta);
+    for (Run& run : runs_) run = run.start >= delta ? Run{run.start - delta, run.end - delta} : Run{};
     start = kHistoryBytes;
     Fill(read);
   }
@@ -168,6 +177,12 @@ void Imploder::Parse(size_t start, size_t end) {
     relax(at + 1, here + costs.literal[buffer_[position]], kLiteralToken, 0);
     const size_t room = std::min<size_t>(kMaxMatchLength, end - position);
 
+    const uint8_t* const bytes = buffer_.get() + position;
+    if (position < resume && followed_.back().distance > kRunDistance &&
+        StartsLongRun(bytes, end - position)) {
+      // A run inside a copy from afar is cheaper sent as a run.
+      resume = position;
+    }
     if (position < resume) {
       if (followed_.back().distance > kRunDistance) finder_.Insert(position, filled_ - position);
       // Each match found where the long one began, as far as it goes and one
@@ -224,6 +239,25 @@ void Imploder::Parse(size_t start, size_t end) {
                                               buffer_.get() + position, kMaxMatchLength, end - position);
       }
       resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
+    }
+    if (!exhaustive_ && !matches.empty() && matches.back().distance == 1 && at != 0 && position >= 2 &&
+        bytes[-2] != bytes[0]) {
+      // A run begins a byte back. The trees may not lead from there to the
+      // last run of that byte, the positions near its end lying across the
+      // way: that run is offered as it stands, from as near its end as this
+      // one's length allows.
+      const size_t from = position - 1;
+      const size_t runEnd =
+          matches.back().length >= kFollowLength ? followed_.back().end : position + matches.back().length;
+      Run& last = runs_[bytes[0]];
+      const size_t there = std::max(last.start, last.end - std::min(last.end, runEnd - from));
+      if (last.end != 0 && from - there <= DictionaryBytes(size_)) {
+        const size_t length =
+            CommonLength(buffer_.get() + there, bytes - 1, 0, std::min<size_t>(kMaxMatchLength, end - from));
+        if (length > kMinMatchLength)
+          relaxMatch(at - 1, arrival[at - 1] >> 32, kMinMatchLength, length, from - there);
+      }
+      last = {from, runEnd};
     }
   }
 }

@@ -66,6 +66,12 @@ class Imploder {
     uint16_t distance;
   };
   std::vector<Followed> followed_;
+  // Where the latest run of each byte value begins and ends.
+  struct Run {
+    size_t start;
+    size_t end;  // 0 for none
+  };
+  std::array<Run, 256> runs_{};
   std::array<Match, kMaxMatchLength> merged_{};
   std::array<Match, kMaxMatchLength> withRepeat_{};
   BitWriter writer_;
