@@ -210,7 +210,9 @@ TEST(Explode, HistoryBeforeTheFirstByteReadsAsZerosWhateverCameBefore) {
 TEST(Explode, CopiesMatchesOfEveryDistanceClassForward) {
   // Periods 1..40 cover the byte fill, the doubling of short periods and
   // the chunked copies, one chunk or two; lengths reach the longest match,
-  // and the whole, twice over, crosses the window's slide.
+  // and the whole, twice over, crosses the window's slide. A literal before
+  // each match breaks the period, so that a copy reading bytes not yet
+  // written shows.
   testing::StreamBuilder builder;
   Bytes expected;
   for (unsigned i = 0; i < 40; ++i) {
@@ -220,15 +222,37 @@ TEST(Explode, CopiesMatchesOfEveryDistanceClassForward) {
   for (unsigned round = 0; round < 2; ++round) {
     for (unsigned period = 1; period <= 40; ++period) {
       for (unsigned length : {2u, 3u, 17u, 23u, 100u, 518u}) {
+        const auto literal = static_cast<uint8_t>(0x80 + period + length);
+        builder.Literal(literal);
+        expected.push_back(literal);
         builder.Match(length, period);
         for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - period]);
       }
     }
   }
   ASSERT_GT(expected.size(), Exploder::kBlocksPerSlide * kWriteBlockBytes);
-  const Trace trace = Decode(builder.End());
-  EXPECT_EQ(trace.result, ExplodeOk);
-  EXPECT_EQ(trace.output, expected);
+  const Bytes stream = builder.End();
+  for (DecodePath path : {DecodePath::Fastest, DecodePath::Portable}) {
+    auto exploder = std::make_unique<Exploder>(path);
+    const Trace trace = Decode(*exploder, stream);
+    EXPECT_EQ(trace.result, ExplodeOk);
+    EXPECT_EQ(trace.output, expected);
+  }
+}
+
+TEST(Explode, BothBuildsOfTheLoopDecodeTheCorpusAlike) {
+  auto fastest = std::make_unique<Exploder>(DecodePath::Fastest);
+  auto portable = std::make_unique<Exploder>(DecodePath::Portable);
+  for (const auto& sample : corpus::MakeCorpus(1)) {
+    for (LiteralMode mode : {LiteralMode::Binary, LiteralMode::Ascii}) {
+      for (DictionarySize size : {DictionarySize::Bytes1024, DictionarySize::Bytes4096}) {
+        const Bytes stream = Implode(sample.bytes, mode, size);
+        const Trace trace = Decode(*fastest, stream);
+        EXPECT_EQ(trace.output, sample.bytes) << sample.name;
+        EXPECT_EQ(Decode(*portable, stream).output, trace.output) << sample.name;
+      }
+    }
+  }
 }
 
 TEST(Explode, NamesItsResults) {

@@ -94,14 +94,14 @@ inline constexpr std::array<LiteralEntry, 1u << kLiteralIndexBits> kLiteralTable
 //   bits 8-13   where its low distance bits begin
 //   bits 14-18  the length, 1 for a literal
 //   bits 19-30  a match's distance with its low bits 0; for a literal
-//               kLiteralBase plus its value, a distance that reads from the
-//               window's history and whose low byte is the literal
+//               kLiteralBase less its value, its distance before the
+//               decoder's literal anchor
 //   bit 31      set for a literal
 inline constexpr unsigned kTokenIndexBits = 12;
 // A resolved token takes at most its index and 6 low distance bits.
 inline constexpr unsigned kMaxResolvedBits = kTokenIndexBits + 6;
 inline constexpr unsigned kMaxResolvedLength = 31;
-inline constexpr unsigned kLiteralBase = 256;
+inline constexpr unsigned kLiteralBase = 255 + 16;
 inline constexpr uint32_t kLiteralFlag = uint32_t{1} << 31;
 
 struct TokenFields {
@@ -130,7 +130,7 @@ inline constexpr std::array<uint32_t, 1u << kTokenIndexBits> kTokenTable = [] {
         value = literal.value;
       }
       if (bits <= kTokenIndexBits)
-        table[index] = PackToken({bits, bits, 1, kLiteralBase + value}) | kLiteralFlag;
+        table[index] = PackToken({bits, bits, 1, kLiteralBase - value}) | kLiteralFlag;
       continue;
     }
     const LengthEntry lengthCode = kLengthTable[(index >> 1) & ((1u << kLengthIndexBits) - 1)];

@@ -30,11 +30,18 @@ enum ExplodeResult : uint16_t {
 inline constexpr size_t kReadBlockBytes = 2048;
 inline constexpr size_t kWriteBlockBytes = 4096;
 
+// Which build of the decoding loop a decoder runs. Both give the same
+// output; the fastest is the one with the machine's byte shuffle where the
+// machine has one, the portable one elsewhere.
+enum class DecodePath : uint8_t { Fastest, Portable };
+
 // The decoder and its work area. One serves any number of streams, one after
 // another, and no stream sees anything of the one before: a match reaching
 // before a stream's first byte reads zeros.
 class Exploder {
  public:
+  explicit Exploder(DecodePath path = DecodePath::Fastest);
+
   ExplodeResult Explode(const ReadOperation& read, const WriteOperation& write);
 
   // 4,096 bytes of history, then room for several blocks, each handed over
@@ -52,6 +59,7 @@ class Exploder {
  private:
   std::array<uint8_t, kWindowBytes + kCopySlackBytes> window_{};
   std::array<uint8_t, kReadBlockBytes> input_{};
+  bool shuffles_;
 };
 
 struct ExplodedStream {
