@@ -29,6 +29,9 @@ constexpr size_t kFollowLength = 128;
 constexpr size_t kResumeBeforeEnd = 64;
 constexpr size_t kRunDistance = 64;
 constexpr unsigned kExhaustiveSteps = kMaxDistance;
+// The latest run of each byte is remembered, unless a shorter one than this
+// would displace it while it is still in reach.
+constexpr size_t kRememberedRun = 64;
 // A fast parse weighs every length of a match below this one, and above it
 // only the longest of each run of lengths that cost the same: with the rest
 // of the stream cheaper from a later position, as it nearly always is, a
@@ -257,7 +260,8 @@ void Imploder::Parse(size_t start, size_t end) {
         if (length > kMinMatchLength)
           relaxMatch(at - 1, arrival[at - 1] >> 32, kMinMatchLength, length, from - there);
       }
-      last = {from, runEnd};
+      if (runEnd - from >= kRememberedRun || from - last.start > DictionaryBytes(size_))
+        last = {from, runEnd};
     }
   }
 }
