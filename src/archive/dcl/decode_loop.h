@@ -55,12 +55,22 @@ constexpr uint64_t kRunFlags = [] {
   return flags;
 }();
 
-// The low n bits of a word, by n: one load rather than three steps.
+// The low n bits of a word: one step with BMI2, else one load from a table
+// of masks rather than three steps.
+#if defined(__BMI2__)
+uint64_t LowBits(uint64_t word, unsigned n) {
+  return word & ((uint64_t{1} << n) - 1);
+}
+#else
 constexpr std::array<uint64_t, 64> kLowMasks = [] {
   std::array<uint64_t, 64> masks{};
   for (unsigned n = 0; n < masks.size(); ++n) masks[n] = (uint64_t{1} << n) - 1;
   return masks;
 }();
+uint64_t LowBits(uint64_t word, unsigned n) {
+  return word & kLowMasks[n];
+}
+#endif
 
 // A literal is copied from here, as a match from its distance before the
 // anchor would be: no branch on the token's kind.
@@ -227,7 +237,7 @@ ExplodeResult Decode(const Stream& stream) {
     const unsigned tokenBits = static_cast<uint8_t>(entry);
     const unsigned length = (entry >> 14) & 31;
     const unsigned base = (entry >> 19) & 0xFFF;
-    const size_t distance = base + static_cast<size_t>((bits & kLowMasks[tokenBits]) >> ((entry >> 8) & 63));
+    const size_t distance = base + static_cast<size_t>(LowBits(bits, tokenBits) >> ((entry >> 8) & 63));
     const uint8_t* const anchor = (entry & kLiteralFlag) != 0 ? kLiteralAnchor : out;
     ResolvedCopy::Copy(out, anchor - distance, distance, length);
     out += length;

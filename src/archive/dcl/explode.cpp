@@ -16,7 +16,8 @@ constexpr size_t kShortestAcceptedRead = 5;
 
 bool MachineShuffles() {
 #if VK_DCL_SHUFFLE
-  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  static const bool shuffles =
+      __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
   return shuffles;
 #else
   return false;

@@ -1,7 +1,8 @@
 // The decoding loop for machines with SSSE3: a resolved token's copy takes
 // the same steps whatever its distance, a period shorter than a chunk
 // repeated by a byte shuffle, so that short periods cost no mispredicted
-// branch. Built with -mssse3; run only where the machine has it.
+// branch. Built with -mssse3 and BMI's shifts and masks, which take fewer
+// steps per field of a token; run only where the machine has all three.
 #include <tmmintrin.h>
 
 #include "archive/dcl/decode_loop.h"
