@@ -24,7 +24,7 @@ constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLeng
 // instead, shortened. Those positions still go into the trees, unless the
 // match is a run or a short period (no farther than kRunDistance), whose
 // positions the trees would only hold as long lists.
-constexpr unsigned kFastSteps = 48;
+constexpr unsigned kFastSteps = 56;
 constexpr size_t kFollowLength = 128;
 constexpr size_t kResumeBeforeEnd = 64;
 constexpr size_t kRunDistance = 64;
@@ -32,6 +32,11 @@ constexpr unsigned kExhaustiveSteps = kMaxDistance;
 // The latest run of each byte is remembered, unless a shorter one than this
 // would displace it while it is still in reach.
 constexpr size_t kRememberedRun = 64;
+// A fast search's trees tell strings apart by this many bytes: in long
+// repeats, where every string agrees with many others, a descent ends at the
+// first that agrees this far instead of comparing hundreds of bytes at each
+// node on its way. An exhaustive one tells them apart as far as a match goes.
+constexpr size_t kFastNiceLength = 128;
 // A fast parse weighs every length of a match below this one, and above it
 // only the longest of each run of lengths that cost the same: with the rest
 // of the stream cheaper from a later position, as it nearly always is, a
@@ -92,7 +97,8 @@ Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search)
       exhaustive_(search == Search::Exhaustive),
       buffer_(new uint8_t[kBufferBytes]),
       finder_(buffer_.get(), DictionaryBytes(size),
-              search == Search::Exhaustive ? kExhaustiveSteps : kFastSteps),
+              search == Search::Exhaustive ? kExhaustiveSteps : kFastSteps,
+              search == Search::Exhaustive ? kMaxMatchLength : kFastNiceLength),
       arrival_(new uint64_t[kParseBlockBytes + 1]) {}
 
 void Imploder::Fill(const ReadOperation& read) {

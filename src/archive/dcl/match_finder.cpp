@@ -1,9 +1,6 @@
 #include "archive/dcl/match_finder.h"
 
 #include <algorithm>
-#include <bit>
-
-#include "archive/dcl/bytes.h"
 
 namespace vk::dcl {
 
@@ -26,31 +23,11 @@ uint32_t TreeOf(const uint8_t* p) {
 
 }  // namespace
 
-size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limit) {
-  size_t length = from;
-  // Long runs of agreement are common (runs, repeated rows): 16 bytes a step.
-  while (length + 16 <= limit) {
-    const uint64_t low = LoadLittleEndian64(a + length) ^ LoadLittleEndian64(b + length);
-    const uint64_t high = LoadLittleEndian64(a + length + 8) ^ LoadLittleEndian64(b + length + 8);
-    if ((low | high) != 0) {
-      return length +
-             static_cast<size_t>(low != 0 ? std::countr_zero(low) / 8 : 8 + std::countr_zero(high) / 8);
-    }
-    length += 16;
-  }
-  while (length + 8 <= limit) {
-    const uint64_t difference = LoadLittleEndian64(a + length) ^ LoadLittleEndian64(b + length);
-    if (difference != 0) return length + static_cast<size_t>(std::countr_zero(difference) / 8);
-    length += 8;
-  }
-  while (length < limit && a[length] == b[length]) ++length;
-  return length;
-}
-
-MatchFinder::MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned maxSteps)
+MatchFinder::MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned maxSteps, size_t niceLength)
     : buffer_(buffer),
       maxDistance_(maxDistance),
       maxSteps_(maxSteps),
+      niceLength_(niceLength),
       root_(new uint32_t[kRoots]),
       lastPair_(new uint16_t[kPairs]),
       children_(new uint32_t[kChildren]) {}
@@ -69,7 +46,7 @@ size_t MatchFinder::Descend(size_t position, size_t available) {
   uint32_t* smaller = &children_[2 * (position & kCycleMask)];  // where the next smaller node hangs
   uint32_t* larger = smaller + 1;
   root = static_cast<uint32_t>(position + 1);
-  const size_t limit = std::min<size_t>(available, kMaxMatchLength);
+  const size_t limit = std::min(available, niceLength_);
   size_t smallerLength = 0;
   size_t largerLength = 0;
   size_t best = kPairBytes;
@@ -134,6 +111,12 @@ Found MatchFinder::Find(size_t position, size_t available) {
   if (available < kPairBytes) return {{}, 0};
   const size_t pairDistance = Enter(position, available);
   const size_t count = available < kKeyBytes ? 0 : Descend<true>(position, available);
+  if (count != 0 && found_[count - 1].length == niceLength_) {
+    Match& longest = found_[count - 1];
+    longest.length =
+        static_cast<uint16_t>(CommonLength(buffer_ + position - longest.distance, buffer_ + position,
+                                           niceLength_, std::min<size_t>(available, kMaxMatchLength)));
+  }
   return {{found_.data(), count}, pairDistance};
 }
 

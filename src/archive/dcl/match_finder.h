@@ -6,14 +6,18 @@
 // length, the nearest occurrence at least that long, so one descent gives
 // every match worth weighing; the same descent inserts the position. Pairs,
 // for 2-byte matches, are looked up in a table of their latest positions.
+// The trees may order strings by a prefix only (the nice length): in long
+// repeats every descent then ends at the first string that agrees that far.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "archive/dcl/bytes.h"
 #include "archive/dcl/format.h"
 
 namespace vk::dcl {
@@ -26,19 +30,31 @@ struct Match {
 struct Found {
   // Matches of 3 bytes and more, of increasing length and distance: each the
   // nearest that is at least its length (nearest among those the descent
-  // reached, when it was cut short).
+  // reached, when it was cut short; the last, when it reached the nice
+  // length, the nearest that long, followed to its end).
   std::span<const Match> matches;
   // The nearest earlier occurrence of the position's first 2 bytes, 0 for none.
   size_t pairDistance;
 };
 
-// How far a and b agree, from `from` up to `limit`.
-[[nodiscard]] size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limit);
+// How far a and b agree, from `from` up to `limit`. Inline: every node of a
+// descent calls it, and most agreements end within its first 8 bytes.
+[[nodiscard]] inline size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t from, size_t limit) {
+  size_t length = from;
+  while (length + 8 <= limit) {
+    const uint64_t difference = LoadLittleEndian64(a + length) ^ LoadLittleEndian64(b + length);
+    if (difference != 0) return length + static_cast<size_t>(std::countr_zero(difference) / 8);
+    length += 8;
+  }
+  while (length < limit && a[length] == b[length]) ++length;
+  return length;
+}
 
 class MatchFinder {
  public:
-  // Positions index `buffer`. A descent stops after `maxSteps` nodes.
-  MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned maxSteps);
+  // Positions index `buffer`. A descent stops after `maxSteps` nodes; the
+  // trees order strings by their first `niceLength` bytes.
+  MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned maxSteps, size_t niceLength);
 
   // Forgets every position, for a new input.
   void Reset();
@@ -67,6 +83,7 @@ class MatchFinder {
   const uint8_t* buffer_;
   size_t maxDistance_;
   unsigned maxSteps_;
+  size_t niceLength_;
   static constexpr size_t kRoots = size_t{1} << kTreeBits;
   static constexpr size_t kPairs = size_t{1} << 16;
   static constexpr size_t kChildren = 2 * kCycleBytes;
