@@ -28,6 +28,12 @@ constexpr unsigned kFastSteps = 56;
 constexpr size_t kFollowLength = 128;
 constexpr size_t kResumeBeforeEnd = 64;
 constexpr size_t kRunDistance = 64;
+// Of the positions inside a copy from farther back, the trees take the first
+// kInsertAllFirst, where a later copy of it is likeliest to begin, and every
+// other one after them: a later match found a byte off costs little, and
+// inserting among the trees' other copies of the same bytes is most of the
+// time spent on pictures.
+constexpr size_t kInsertAllFirst = 16;
 constexpr unsigned kExhaustiveSteps = kMaxDistance;
 // The latest run of each byte is remembered, unless a shorter one than this
 // would displace it while it is still in reach.
@@ -179,7 +185,8 @@ void Imploder::Parse(size_t start, size_t end) {
     relax(at + longest, base + costs.length[longest], longest, distance);
   };
   followed_.clear();
-  size_t resume = start;  // where the search resumes inside the match followed
+  size_t followedFrom = start;  // where the match followed begins
+  size_t resume = start;        // where the search resumes inside it
   for (size_t position = start; position < end; ++position) {
     const size_t at = position - start;
     const uint64_t here = arrival[at] >> 32;
@@ -193,7 +200,9 @@ void Imploder::Parse(size_t start, size_t end) {
       resume = position;
     }
     if (position < resume) {
-      if (followed_.back().distance > kRunDistance) finder_.Insert(position, filled_ - position);
+      const size_t inside = position - followedFrom;
+      if (followed_.back().distance > kRunDistance && (inside < kInsertAllFirst || position % 2 == 0))
+        finder_.Insert(position, filled_ - position);
       // Each match found where the long one began, as far as it goes and one
       // byte short of that, and one step to where the search resumes.
       bool resumeReached = false;
@@ -247,6 +256,7 @@ void Imploder::Parse(size_t start, size_t end) {
         longest.end = position + CommonLength(buffer_.get() + position - longest.distance,
                                               buffer_.get() + position, kMaxMatchLength, end - position);
       }
+      followedFrom = position;
       resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
     }
     if (!exhaustive_ && !matches.empty() && matches.back().distance == 1 && at != 0 && position >= 2 &&
