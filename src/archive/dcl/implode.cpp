@@ -24,7 +24,7 @@ constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLeng
 // instead, shortened. Those positions still go into the trees, unless the
 // match is a run or a short period (no farther than kRunDistance), whose
 // positions the trees would only hold as long lists.
-constexpr unsigned kFastSteps = 56;
+constexpr unsigned kFastSteps = 64;
 constexpr size_t kFollowLength = 128;
 constexpr size_t kResumeBeforeEnd = 64;
 constexpr size_t kRunDistance = 64;
@@ -42,7 +42,7 @@ constexpr size_t kRememberedRun = 64;
 // repeats, where every string agrees with many others, a descent ends at the
 // first that agrees this far instead of comparing hundreds of bytes at each
 // node on its way. An exhaustive one tells them apart as far as a match goes.
-constexpr size_t kFastNiceLength = 128;
+constexpr size_t kFastNiceLength = 192;
 // A fast parse weighs every length of a match below this one, and above it
 // only the longest of each run of lengths that cost the same: with the rest
 // of the stream cheaper from a later position, as it nearly always is, a
