@@ -225,6 +225,23 @@ void Imploder::Parse(size_t start, size_t end) {
     const Found found = finder_.Find(position, filled_ - position);
     std::span<const Match> matches = found.matches;
     if (!followed_.empty()) {
+      if (position == resume && !matches.empty() && matches.back().distance != followed_.back().distance) {
+        // A match found where the search resumes may have begun inside the
+        // followed one: it is weighed from each position it holds from.
+        const size_t distance = matches.back().distance;
+        const size_t reach = position + std::min<size_t>(matches.back().length, room);
+        size_t earliest = position;
+        while (earliest > followedFrom && earliest > distance + 1 && reach - earliest < kMaxMatchLength &&
+               buffer_[earliest - 1] == buffer_[earliest - 1 - distance]) {
+          --earliest;
+        }
+        const uint64_t distanceBits = distanceCost(distance, lowBits);
+        for (size_t from = earliest; from < position; ++from) {
+          const size_t length = reach - from;
+          relax(reach - start, (arrival[from - start] >> 32) + distanceBits + costs.length[length], length,
+                distance);
+        }
+      }
       // The followed match's distances: the trees may not hold the
       // positions that would find them.
       const size_t limit = std::min<size_t>(kMaxMatchLength, filled_ - position);
