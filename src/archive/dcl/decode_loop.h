@@ -72,15 +72,10 @@ uint64_t LowBits(uint64_t word, unsigned n) {
 }
 #endif
 
-// A literal is copied from here, as a match from its distance before the
-// anchor would be: no branch on the token's kind.
-static_assert(kLiteralBase - 255 >= kChunk, "a literal's distance is never a short period");
-constexpr std::array<uint8_t, 256 + kResolvedCopy> kByteValues = [] {
-  std::array<uint8_t, 256 + kResolvedCopy> values{};
-  for (unsigned i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i);
-  return values;
-}();
-const uint8_t* const kLiteralAnchor = kByteValues.data() + kLiteralBase;
+// A literal is copied from its distance before this anchor, as a match is
+// from the output: no branch on the token's kind.
+static_assert(kResolvedCopy <= kLiteralCopySlack && kLiteralBase - 255 >= kChunk);
+const uint8_t* const kLiteralAnchor = kLiteralSource.data() + kLiteralAnchorOffset;
 
 size_t ReadBlock(const ReadOperation& read, std::span<uint8_t> buffer) {
   return std::min(read(buffer), buffer.size());

@@ -93,16 +93,64 @@ inline constexpr std::array<LiteralEntry, 1u << kLiteralIndexBits> kLiteralTable
 //   bits 0-5    the token's bits, distance bits included
 //   bits 8-13   where its low distance bits begin
 //   bits 14-18  the length, 1 for a literal
-//   bits 19-30  a match's distance with its low bits 0; for a literal
-//               kLiteralBase less its value, its distance before the
-//               decoder's literal anchor
+//   bits 19-30  a match's distance with its low bits 0; for a literal its
+//               distance before kLiteralAnchor in kLiteralSource, with the
+//               bits of a long code past the index as its low bits
 //   bit 31      set for a literal
 inline constexpr unsigned kTokenIndexBits = 12;
 // A resolved token takes at most its index and 6 low distance bits.
 inline constexpr unsigned kMaxResolvedBits = kTokenIndexBits + 6;
 inline constexpr unsigned kMaxResolvedLength = 31;
-inline constexpr unsigned kLiteralBase = 255 + 16;
 inline constexpr uint32_t kLiteralFlag = uint32_t{1} << 31;
+
+// ASCII literals whose codes run one or two bits past the token index, as
+// binary data is full of, are resolved too where the index tells the code's
+// length: the bits past it then pick the literal from a slot of four bytes,
+// as low distance bits pick a match's source.
+inline constexpr unsigned kIndexLiteralBits = kTokenIndexBits - 1;  // after the flag
+inline constexpr unsigned kSlotBytes = 4;
+
+// The token bits of the long literal that begins with these code bits, or
+// 0 where there is none or the code's length depends on the bits past them.
+[[nodiscard]] constexpr unsigned LongLiteralBits(unsigned prefix) {
+  const unsigned bits = kLiteralTable[prefix].tokenBits;
+  if (bits <= kTokenIndexBits) return 0;
+  for (unsigned past = 1; past < kSlotBytes; ++past) {
+    if (kLiteralTable[prefix | past << kIndexLiteralBits].tokenBits != bits) return 0;
+  }
+  return bits;
+}
+
+inline constexpr unsigned kLongLiteralSlots = [] {
+  unsigned slots = 0;
+  for (unsigned prefix = 0; prefix < 1u << kIndexLiteralBits; ++prefix) slots += LongLiteralBits(prefix) != 0;
+  return slots;
+}();
+
+// Where a resolved literal is copied from: each long literal's slot, its
+// values for the bits past the index from the slot's end down, then the 256
+// byte values, then room for a copy's overrun. A literal's distance before
+// the anchor is never under 16, so never a short period.
+inline constexpr size_t kLiteralCopySlack = 32;
+inline constexpr unsigned kSlotsBytes = kSlotBytes * kLongLiteralSlots;
+inline constexpr unsigned kLiteralBase = 255 + 16;  // a byte value's distance is this less the value
+inline constexpr unsigned kLiteralAnchorOffset = kSlotsBytes + kLiteralBase;
+inline constexpr std::array<uint8_t, kSlotsBytes + 256 + kLiteralCopySlack> kLiteralSource = [] {
+  std::array<uint8_t, kSlotsBytes + 256 + kLiteralCopySlack> source{};
+  unsigned slot = 0;
+  for (unsigned prefix = 0; prefix < 1u << kIndexLiteralBits; ++prefix) {
+    if (LongLiteralBits(prefix) == 0) continue;
+    for (unsigned past = 0; past < kSlotBytes; ++past) {
+      source[kSlotBytes * slot + kSlotBytes - 1 - past] =
+          kLiteralTable[prefix | past << kIndexLiteralBits].value;
+    }
+    ++slot;
+  }
+  for (unsigned value = 0; value < 256 + kLiteralCopySlack; ++value) {
+    source[kSlotsBytes + value] = static_cast<uint8_t>(value);
+  }
+  return source;
+}();
 
 struct TokenFields {
   unsigned tokenBits;
@@ -114,20 +162,30 @@ struct TokenFields {
 [[nodiscard]] constexpr uint32_t PackToken(TokenFields fields) {
   if (fields.length > kMaxResolvedLength) throw "a resolved length wider than its field";
   if (fields.tokenBits > kMaxResolvedBits) throw "a resolved token longer than its index and low bits";
+  if (fields.base >= 1u << 12) throw "a resolved distance wider than its field";
   return fields.tokenBits | fields.lowShift << 8 | fields.length << 14 | fields.base << 19;
 }
 
 template <bool kAscii, unsigned kLowBits>
 inline constexpr std::array<uint32_t, 1u << kTokenIndexBits> kTokenTable = [] {
   std::array<uint32_t, 1u << kTokenIndexBits> table{};
+  unsigned slot = 0;  // the next long literal's, in the order of kLiteralSource
   for (unsigned index = 0; index < table.size(); ++index) {
     if ((index & 1) == 0) {
       unsigned bits = 9;
       unsigned value = (index >> 1) & 0xFF;
       if constexpr (kAscii) {
-        const LiteralEntry literal = kLiteralTable[index >> 1];
+        const unsigned prefix = index >> 1;
+        const LiteralEntry literal = kLiteralTable[prefix];
         bits = literal.tokenBits;
         value = literal.value;
+        if (LongLiteralBits(prefix) != 0) {
+          // The slot's last byte is the literal for no bits set past the index.
+          const unsigned distance = kLiteralAnchorOffset - kSlotBytes * slot - (kSlotBytes - 1);
+          table[index] = PackToken({bits, kTokenIndexBits, 1, distance}) | kLiteralFlag;
+          ++slot;
+          continue;
+        }
       }
       if (bits <= kTokenIndexBits)
         table[index] = PackToken({bits, bits, 1, kLiteralBase - value}) | kLiteralFlag;
