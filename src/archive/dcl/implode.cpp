@@ -25,7 +25,7 @@ constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLeng
 // match is a run or a short period (no farther than kRunDistance), whose
 // positions the trees would only hold as long lists.
 constexpr unsigned kFastSteps = 64;
-constexpr size_t kFollowLength = 128;
+constexpr size_t kFollowLength = 96;
 constexpr size_t kResumeBeforeEnd = 16;
 constexpr size_t kRunDistance = 64;
 // Of the positions inside a copy from farther back, the trees take the first
