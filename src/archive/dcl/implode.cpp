@@ -43,12 +43,6 @@ constexpr size_t kRememberedRun = 64;
 // first that agrees this far instead of comparing hundreds of bytes at each
 // node on its way. An exhaustive one tells them apart as far as a match goes.
 constexpr size_t kFastNiceLength = 192;
-// A fast parse weighs every length of a match below this one, and above it
-// only the longest of each run of lengths that cost the same: with the rest
-// of the stream cheaper from a later position, as it nearly always is, a
-// longer step for the same bits is never worse. One byte short of the
-// longest is weighed too: that byte may begin a cheaper step with the next.
-constexpr size_t kEveryLengthBelow = 10;
 
 constexpr unsigned kLiteralToken = 1;  // the length of a literal in the parse
 constexpr uint64_t kUnreached = std::numeric_limits<uint64_t>::max();
@@ -172,16 +166,23 @@ void Imploder::Parse(size_t start, size_t end) {
   };
   const auto relaxMatch = [&](size_t at, uint64_t here, size_t shorter, size_t longest, size_t distance) {
     const uint64_t base = here + distanceCost(distance, lowBits);
-    size_t length = shorter + 1;
-    for (const size_t every = exhaustive_ ? longest + 1 : kEveryLengthBelow;
-         length < longest && length < every; ++length) {
-      relax(at + length, base + costs.length[length], length, distance);
+    if (exhaustive_) {
+      for (size_t length = shorter + 1; length < longest; ++length) {
+        relax(at + length, base + costs.length[length], length, distance);
+      }
+    } else {
+      // Only the longest of each run of lengths that cost the same: with the
+      // rest of the stream cheaper from a later position, as it nearly always
+      // is, a longer step for the same bits is never worse. One byte short
+      // of the longest is weighed too: that byte may begin a cheaper step
+      // with the next.
+      for (size_t length = costs.lastOfCost[shorter + 1]; length < longest;
+           length = costs.lastOfCost[length + 1]) {
+        relax(at + length, base + costs.length[length], length, distance);
+      }
+      if (longest - 1 > shorter)
+        relax(at + longest - 1, base + costs.length[longest - 1], longest - 1, distance);
     }
-    for (length = costs.lastOfCost[length]; length < longest; length = costs.lastOfCost[length + 1]) {
-      relax(at + length, base + costs.length[length], length, distance);
-    }
-    if (longest - 1 > shorter)
-      relax(at + longest - 1, base + costs.length[longest - 1], longest - 1, distance);
     relax(at + longest, base + costs.length[longest], longest, distance);
   };
   followed_.clear();
