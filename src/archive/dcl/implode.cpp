@@ -265,37 +265,36 @@ void Imploder::Parse(size_t start, size_t end) {
       relaxMatch(at, here, shorter, longest, match.distance);
       shorter = longest;
     }
-    if (!exhaustive_ && !matches.empty() && matches.back().length >= kFollowLength) {
+    if (exhaustive_ || matches.empty()) continue;
+    const Match last = matches.back();
+    if (last.length >= kFollowLength) {
       followed_.clear();
       for (const Match& match : matches) followed_.push_back({position + match.length, match.distance});
       // The longest may go on past the longest length a step can have.
       Followed& longest = followed_.back();
-      if (matches.back().length == kMaxMatchLength) {
+      if (last.length == kMaxMatchLength) {
         longest.end = position + CommonLength(buffer_.get() + position - longest.distance,
                                               buffer_.get() + position, kMaxMatchLength, end - position);
       }
       followedFrom = position;
       resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
     }
-    if (!exhaustive_ && !matches.empty() && matches.back().distance == 1 && at != 0 && position >= 2 &&
-        bytes[-2] != bytes[0]) {
+    if (last.distance == 1 && at != 0 && position >= 2 && bytes[-2] != bytes[0]) {
       // A run begins a byte back. The trees may not lead from there to the
       // last run of that byte, the positions near its end lying across the
       // way: that run is offered as it stands, from as near its end as this
       // one's length allows.
       const size_t from = position - 1;
-      const size_t runEnd =
-          matches.back().length >= kFollowLength ? followed_.back().end : position + matches.back().length;
-      Run& last = runs_[bytes[0]];
-      const size_t there = std::max(last.start, last.end - std::min(last.end, runEnd - from));
-      if (last.end != 0 && from - there <= DictionaryBytes(size_)) {
+      const size_t runEnd = last.length >= kFollowLength ? followed_.back().end : position + last.length;
+      Run& run = runs_[bytes[0]];
+      const size_t there = std::max(run.start, run.end - std::min(run.end, runEnd - from));
+      if (run.end != 0 && from - there <= DictionaryBytes(size_)) {
         const size_t length =
             CommonLength(buffer_.get() + there, bytes - 1, 0, std::min<size_t>(kMaxMatchLength, end - from));
         if (length > kMinMatchLength)
           relaxMatch(at - 1, arrival[at - 1] >> 32, kMinMatchLength, length, from - there);
       }
-      if (runEnd - from >= kRememberedRun || from - last.start > DictionaryBytes(size_))
-        last = {from, runEnd};
+      if (runEnd - from >= kRememberedRun || from - run.start > DictionaryBytes(size_)) run = {from, runEnd};
     }
   }
 }
