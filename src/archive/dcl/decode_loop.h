@@ -102,6 +102,21 @@ void CopyMatch(uint8_t* destination, size_t distance, size_t length) {
     std::memset(destination, destination[-1], length);
     return;
   }
+  if (distance < kChunk && length > kResolvedCopy) {
+    // A long run of a short period: one chunk of it, stored again at each
+    // multiple of the period that a chunk's step allows, so that no load
+    // waits on a store still on its way, as a chunk read at such a distance
+    // from the copy's own output would.
+    uint8_t pattern[kChunk];
+    const uint8_t* const source = destination - distance;
+    for (size_t i = 0, j = 0; i < kChunk; ++i) {
+      pattern[i] = source[j];
+      j = j + 1 == distance ? 0 : j + 1;
+    }
+    const size_t stride = kChunk - kChunk % distance;
+    for (; destination < end; destination += stride) std::memcpy(destination, pattern, kChunk);
+    return;
+  }
   // A period shorter than a chunk: each chunk copied has its first
   // `distance` bytes right, which doubles the period that can be copied.
   while (distance < kChunk) {
