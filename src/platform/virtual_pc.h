@@ -71,11 +71,6 @@ class VirtualPc final : public Pc, public MachineIo {
   void MoveMouse(int x, int y) override;
   void SetMouseButtons(uint8_t buttons) override;
 
-  // For tests: inspection of the machine without going through ports.
-  [[nodiscard]] const VideoCard& Card() const { return card_; }
-  [[nodiscard]] const platform::MouseDriver& Mouse() const { return mouse_; }
-  [[nodiscard]] const platform::XmsDriver& Xms() const { return xms_; }
-
  private:
   void WritePort(uint16_t port, uint8_t value);
   uint8_t ReadPort(uint16_t port);

@@ -66,6 +66,23 @@ TEST(DetectChipset, EachCardProfileIsSeenByItsProbe) {
   }
 }
 
+uint8_t Attribute(platform::Pc& pc, int row, int column) {
+  return pc.Peek(platform::kTextScreenSegment, static_cast<uint16_t>((row * 80 + column) * 2 + 1));
+}
+
+// Whether the screen shows a cursor: hiding it changes the frame.
+bool CursorShows(platform::VirtualPc& pc) {
+  platform::Frame shown;
+  pc.RenderFrame(shown);
+  platform::Registers hide;
+  hide.ax = 0x0100;
+  hide.cx = 0x2000;
+  pc.VideoBios(hide);
+  platform::Frame hidden;
+  pc.RenderFrame(hidden);
+  return shown != hidden;
+}
+
 // Runs ChipsetSetup on `keys`, noting before each key which row is
 // highlighted and what the screen shows.
 class ChipsetSetupRun {
@@ -97,12 +114,12 @@ class ChipsetSetupRun {
 
   // The row whose columns 0-29, and nothing else on the screen, carry the
   // highlight; -1 when that is not so.
-  int HighlightedRow() const {
+  int HighlightedRow() {
     int found = -1;
     for (int row = 0; row < 25; ++row) {
       int lit = 0;
       for (int column = 0; column < 80; ++column) {
-        if (pc_.Card().Text().Attribute(row, column) != 0x70) continue;
+        if (Attribute(pc_, row, column) != 0x70) continue;
         if (column >= 30) return -1;
         ++lit;
       }
@@ -132,9 +149,9 @@ TEST(ChipsetSetup, ShowsTheListAndTheDetectionAndHighlightsThirtyColumns) {
   EXPECT_EQ(rows[24].substr(0, 16), "          COMPAQ");
   EXPECT_EQ(run.highlights.at(0), 0);
   for (int column = 0; column < 80; ++column) {
-    EXPECT_EQ(run.pc().Card().Text().Attribute(0, column), column < 30 ? 0x70 : 0x07) << column;
+    EXPECT_EQ(Attribute(run.pc(), 0, column), column < 30 ? 0x70 : 0x07) << column;
   }
-  EXPECT_TRUE(run.pc().Card().Text().CursorVisible());
+  EXPECT_TRUE(CursorShows(run.pc()));
 }
 
 TEST(ChipsetSetup, UpAndDownHoldAtTheEndsAndBackReturnsToRowZeroWithTheDetection) {

@@ -9,6 +9,7 @@
 #include "menu/input.h"
 #include "services/mouse_calls.h"
 #include "support/file_bytes.h"
+#include "support/mouse_replay.h"
 
 namespace vk::test {
 namespace {
@@ -138,8 +139,9 @@ TEST_F(JourneyTest, APictureEntryShowsItsPictureAndPutsThePointerBack) {
   m.Key(menu::kScanEnter);  // ends the picture
   m.Until([this] { return m.MenuShown(); }).Wait(3);
   Check([&] {
-    EXPECT_EQ(m.machine.Mouse().X(), 2 * x);
-    EXPECT_EQ(m.machine.Mouse().Y(), 2 * y);
+    const MouseReplay mouse(m.pc);
+    EXPECT_EQ(mouse.Driver().X(), 2 * x);
+    EXPECT_EQ(mouse.Driver().Y(), 2 * y);
     EXPECT_EQ(m.program().pointer.X(), x);
     EXPECT_EQ(m.program().pointer.Y(), y);
   });
@@ -169,7 +171,7 @@ TEST_F(JourneyTest, ClosingTheWindowEndsTheProgramInOrder) {
   EXPECT_EQ(m.Run(), 0);
   EXPECT_EQ(m.machine.RefreshHz(), 70) << "back in text mode";
   EXPECT_FALSE(m.program().backgroundStore.Allocated());
-  EXPECT_EQ(m.machine.Mouse().CursorLevel(), -1) << "the driver's cursor hidden";
+  EXPECT_EQ(MouseReplay(m.pc).Driver().CursorLevel(), -1) << "the driver's cursor hidden";
 }
 
 TEST_F(JourneyTest, AFileEntryWritesItsPieceUnderItsTitlesName) {

@@ -5,6 +5,7 @@
 #include "menu/input.h"
 #include "services/mouse_calls.h"
 #include "support/menu_machine.h"
+#include "support/mouse_replay.h"
 
 namespace vk::menu {
 namespace {
@@ -157,10 +158,11 @@ TEST(ReadEvent, ArrowKeysMoveThePointerSevenOrEightPixelsUpToTheRangesEdge) {
 
 TEST(InitMouse, SetsTheRangesThatKeepThePointerOnTheScreen) {
   MenuMachine m;
-  m.StartInMenuMode();
-  EXPECT_EQ(m.machine.Mouse().RangeX().max, kMouseRangeMaxX);
-  EXPECT_EQ(m.machine.Mouse().RangeY().max, kMouseRangeMaxY);
-  EXPECT_EQ(m.machine.Mouse().CursorLevel(), 0);
+  m.Start().input.InitMouse();
+  const test::MouseReplay mouse(m.pc);
+  EXPECT_EQ(mouse.Driver().RangeX().max, kMouseRangeMaxX);
+  EXPECT_EQ(mouse.Driver().RangeY().max, kMouseRangeMaxY);
+  EXPECT_EQ(mouse.Driver().CursorLevel(), 0);
 }
 
 TEST(InitMouse, WithoutADriverPrintsTheMessageWaitsForAKeyAndFails) {

@@ -8,6 +8,7 @@
 #include "menu/menu_page.h"
 #include "services/mouse_calls.h"
 #include "support/menu_machine.h"
+#include "support/mouse_replay.h"
 
 namespace vk::menu {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(MenuPageTest, RebuildMenuScreenBuildsBehindADarkScreenAndFadesIn) {
   EXPECT_TRUE(frozenWhileDark);
   EXPECT_TRUE(mouseResetWhileDark);
   EXPECT_FALSE(p.pointerFlags.pointerFrozen);
-  EXPECT_EQ(m.machine.Mouse().RangeX().max, 1247);
+  EXPECT_EQ(test::MouseReplay(m.pc).Driver().RangeX().max, 1247);
   EXPECT_GT(m.pc.pausedUs, 0u);
 }
 

@@ -11,8 +11,8 @@
 
 #include "display/bank_switch.h"
 #include "display/chipset_table.h"
-#include "platform/virtual_pc.h"
-#include "support/fake_host.h"
+#include "platform/card/bank_decoder.h"
+#include "support/card_pc.h"
 #include "support/tracing_pc.h"
 
 namespace vk {
@@ -51,8 +51,7 @@ class BankSwitchTest : public ::testing::TestWithParam<MethodCase> {};
 
 TEST_P(BankSwitchTest, DrawsEveryBankItCanExpressIntoItsOwnMemory) {
   const MethodCase method = GetParam();
-  fakes::FakeHost host;
-  platform::VirtualPc pc(host);
+  test::CardPc pc;
   SetMode640x480(pc);
 
   for (int bank = 0; bank < method.banks; ++bank) {
@@ -92,8 +91,7 @@ std::optional<uint8_t> ValueWritten(std::span<const PortWrite> log, uint16_t ind
 }
 
 struct Machine {
-  fakes::FakeHost host;
-  platform::VirtualPc pc{host};
+  test::CardPc pc;
   test::TracingPc traced{pc};
 };
 

@@ -30,10 +30,11 @@ TEST(Dac, WriteIndexMovesOnAfterEveryThirdByteAndKeepsSixBits) {
   Machine m;
   m.pc.Out8(0x3C8, 5);
   for (const int v : {0x01, 0x02, 0x03, 0x3F, 0xFF, 0x40}) m.pc.Out8(0x3C9, static_cast<uint8_t>(v));
-  const auto palette = m.pc.Card().Dac().Palette();
-  EXPECT_EQ((std::array{palette[15], palette[16], palette[17]}), (std::array<uint8_t, 3>{0x01, 0x02, 0x03}));
-  EXPECT_EQ((std::array{palette[18], palette[19], palette[20]}), (std::array<uint8_t, 3>{0x3F, 0x3F, 0x00}));
   EXPECT_EQ(m.pc.In8(0x3C8), 7);
+  m.pc.Out8(0x3C7, 5);
+  std::array<uint8_t, 6> read{};
+  for (auto& v : read) v = m.pc.In8(0x3C9);
+  EXPECT_EQ(read, (std::array<uint8_t, 6>{0x01, 0x02, 0x03, 0x3F, 0x3F, 0x00}));
 }
 
 TEST(Dac, ReadIndexRunsOnItsOwnAndWrapsAfterEntry255) {
@@ -58,8 +59,8 @@ TEST(Card, MemoryBeyondTheCardDropsWritesAndReadsZero) {
   std::array<uint8_t, 4> block{1, 2, 3, 4};
   m.pc.PokeBlock(kVideoWindowSegment, 0xFFFE, block.data(), block.size());  // wraps to offset 0
   EXPECT_EQ(m.pc.Peek(kVideoWindowSegment, 0x0000), 0);
-  EXPECT_EQ(m.pc.Card().Memory().Bytes().size(), 512u * 1024);
-  EXPECT_EQ(m.pc.Card().Memory().Bytes().back(), 0x5A);
+  m.Bios(0x4F05, 0x0000, 7 * 16);
+  EXPECT_EQ(m.pc.Peek(kVideoWindowSegment, 0xFFFF), 0x5A);  // the card's last byte kept its write
 }
 
 TEST(Card, Mode13hShowsTheWindowUnbanked) {

@@ -301,8 +301,11 @@ TEST_F(DosTest, ConsoleOutputReachesTheTextScreenAndTheMessagesAsUtf8) {
   Call(0x0900, 0, 0, 0, reinterpret_cast<uint8_t*>(text.data()));
   Write(2, "VK#04: no mouse\r\n");
   EXPECT_EQ(messages.str(), "\nAkarsz zenét ???VK#04: no mouse\n");
-  EXPECT_EQ(pc->TextScreenUtf8().substr(81, 17), "Akarsz zenét ???");
-  EXPECT_EQ(pc->Card().Text().CursorRow(), 1);  // standard error stays off the screen
+  // Standard error stays off the screen.
+  const std::string blank(80, ' ');
+  std::string screen = blank + "\n" + "Akarsz zenét ???" + std::string(64, ' ') + "\n";
+  for (int row = 2; row < 25; ++row) screen += blank + "\n";
+  EXPECT_EQ(pc->TextScreenUtf8(), screen);
 }
 
 TEST_F(DosTest, TerminateThrowsTheExitCode) {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/mouse_driver.h"
 #include "platform/virtual_pc.h"
 #include "support/fake_host.h"
 
@@ -71,7 +72,6 @@ TEST(Mouse, RangesHoldThePositionAndSetPositionWarpsTheHost) {
   m.Mouse(0x0000);
   m.Mouse(0x0007, 0, 1247);
   m.Mouse(0x0008, 944, 0);  // given the wrong way round
-  EXPECT_EQ(m.pc.Mouse().RangeY().max, 944);
 
   struct Case {
     int x;
@@ -107,17 +107,25 @@ TEST(Mouse, HostMovesCountTwicePerPixelAndEveryReadPolls) {
   EXPECT_EQ(position.bx, 2);
 }
 
+// The machine draws no cursor of the driver's, so nothing it shows tells the
+// count: the test keeps a driver of its own.
 TEST(Mouse, CursorShowsOnlyWhenShownAsOftenAsHidden) {
-  Machine m;
-  m.Mouse(0x0000);
-  EXPECT_LT(m.pc.Mouse().CursorLevel(), 0);
-  m.Mouse(0x0001);
-  m.Mouse(0x0001);
-  EXPECT_EQ(m.pc.Mouse().CursorLevel(), 0);
-  m.Mouse(0x0002);
-  m.Mouse(0x0002);
-  m.Mouse(0x0001);
-  EXPECT_LT(m.pc.Mouse().CursorLevel(), 0);
+  fakes::FakeHost host;
+  platform::MouseDriver driver(host, true);
+  const auto call = [&driver](uint16_t ax) {
+    platform::Registers r;
+    r.ax = ax;
+    driver.Call(r);
+  };
+  call(0x0000);
+  EXPECT_LT(driver.CursorLevel(), 0);
+  call(0x0001);
+  call(0x0001);
+  EXPECT_EQ(driver.CursorLevel(), 0);
+  call(0x0002);
+  call(0x0002);
+  call(0x0001);
+  EXPECT_LT(driver.CursorLevel(), 0);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/card/frame_renderer.h"
 #include "platform/card/text_font.h"
-#include "platform/virtual_pc.h"
-#include "support/fake_host.h"
+#include "support/card_pc.h"
 
 namespace vk {
 namespace {
@@ -25,24 +25,19 @@ class TextScreenTest : public ::testing::Test {
     r.dx = dx;
     pc.VideoBios(r);
   }
-  void Print(std::string text) {
-    text.push_back('$');
-    platform::Registers r;
-    r.ax = 0x0900;
-    r.dsdx = reinterpret_cast<const uint8_t*>(text.data());
-    pc.Dos(r);
+  // Through the BIOS teletype, as DOS prints.
+  void Print(const std::string& text) {
+    for (const char c : text) Bios(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(c)));
   }
   std::string Line(int row) const {
-    std::istringstream screen(pc.TextScreenUtf8());
+    std::istringstream screen(Text().Utf8());
     std::string line;
     for (int i = 0; i <= row; ++i) std::getline(screen, line);
     return line;
   }
   const platform::TextScreen& Text() const { return pc.Card().Text(); }
 
-  std::ostringstream messages;
-  fakes::FakeHost host;
-  platform::VirtualPc pc{host, {.messages = &messages}};
+  test::CardPc pc;
 };
 
 TEST_F(TextScreenTest, LineFeedKeepsTheColumnAndCarriageReturnGoesHome) {
@@ -74,7 +69,7 @@ TEST_F(TextScreenTest, ScreenReadsAsCodePage437AndAttributesStayInMemory) {
   EXPECT_EQ(Line(0).substr(10, 15), "TSENG       ►");  // 13 cells, the marker is three bytes
   EXPECT_EQ(Text().Attribute(0, 0), 0x70);
   EXPECT_EQ(pc.Peek(platform::kTextScreenSegment, 20), 'T');
-  const std::string screen = pc.TextScreenUtf8();
+  const std::string screen = Text().Utf8();
   EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
 }
 
@@ -83,7 +78,7 @@ TEST_F(TextScreenTest, FrameDrawsGlyphsInTheirColoursAndTheCursorLines) {
   pc.Poke(platform::kTextScreenSegment, 1, 0x1E);  // yellow on blue
   Bios(0x0200, 0, 0x0001);                         // cursor on the next cell, in its plain attribute
   platform::Frame frame;
-  pc.RenderFrame(frame);
+  platform::RenderFrame(pc.Card(), frame);
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 400);
   for (int line = 0; line < 16; ++line) {
@@ -96,7 +91,7 @@ TEST_F(TextScreenTest, FrameDrawsGlyphsInTheirColoursAndTheCursorLines) {
   EXPECT_EQ(frame.pixels[12 * 640 + 8], 0x00);
 
   Bios(0x0100, 0x0800);  // start 8, end 0: hidden
-  pc.RenderFrame(frame);
+  platform::RenderFrame(pc.Card(), frame);
   EXPECT_EQ(frame.pixels[13 * 640 + 8], 0x00);
 }
 

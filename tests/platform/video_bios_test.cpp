@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/virtual_pc.h"
-#include "support/fake_host.h"
+#include "support/card_pc.h"
 #include "support/tracing_pc.h"
 
 namespace vk {
@@ -18,9 +17,8 @@ namespace {
 using platform::VideoMode;
 
 struct Machine {
-  explicit Machine(platform::MachineConfig config = {}) : pc(host, config) {}
-  fakes::FakeHost host;
-  platform::VirtualPc pc;
+  explicit Machine(const platform::MachineConfig& config = {}) : pc(config) {}
+  test::CardPc pc;
 
   platform::Registers Bios(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint8_t* esdi = nullptr) {
     platform::Registers r;
@@ -88,7 +86,7 @@ TEST(VideoBios, ModeSetPutsTheWindowBackAndTheDefaultColours) {
   EXPECT_EQ(m.pc.Card().WindowBase(), 0u);
   EXPECT_EQ(m.pc.Card().Dac().Palette()[3], 0x00);  // entry 1 is blue again
   EXPECT_EQ(m.pc.Card().Dac().Palette()[5], 0x2A);
-  EXPECT_EQ(m.pc.RefreshHz(), 60);
+  EXPECT_EQ(m.pc.Card().RefreshHz(), 60);
 }
 
 TEST(VideoBios, VesaAnswersCurrentModeAndModeInformation) {

@@ -83,7 +83,6 @@ TEST(Xms, MovesFromConventionalMemoryIntoABlockAndOutToTheWindowBank) {
 
   auto in = MoveRecord(4, 0, RealMode(0x2000, 0x000E), handle, 65536 * 2 + 0x8000);
   EXPECT_EQ(m.Xms(0x0B00, 0, in.data()).ax, 1);
-  EXPECT_EQ(m.pc.Xms().Block(handle)[65536 * 2 + 0x8001], 0xC1);
 
   platform::Registers bank;
   bank.ax = 0x4F05;
@@ -91,7 +90,9 @@ TEST(Xms, MovesFromConventionalMemoryIntoABlockAndOutToTheWindowBank) {
   m.pc.VideoBios(bank);
   auto out = MoveRecord(4, handle, 65536 * 2 + 0x8000, 0, RealMode(0xA000, 0x8000));
   EXPECT_EQ(m.Xms(0x0B00, 0, out.data()).ax, 1);
-  EXPECT_EQ(m.pc.Card().Memory().Bytes()[2 * 65536 + 0x8003], 0xC3);
+  std::array<uint8_t, 6> shown{};
+  m.pc.PeekBlock(platform::kVideoWindowSegment, 0x7FFF, shown.data(), shown.size());
+  EXPECT_EQ(shown, (std::array<uint8_t, 6>{0x00, 0xC0, 0xC1, 0xC2, 0xC3, 0x00}));
 }
 
 TEST(Xms, RejectsOddLengthsAndMovesOutsideTheBlock) {

@@ -8,6 +8,7 @@
 #include "display/video_mode.h"
 #include "main/config_record.h"
 #include "menu/hit_test.h"
+#include "support/mouse_replay.h"
 
 namespace vk::test {
 
@@ -88,7 +89,7 @@ MenuMachine& MenuMachine::When(std::function<bool()> condition, std::function<vo
 }
 
 bool MenuMachine::WaitingPictureShown() {
-  return PictureShown() && machine.Mouse().CursorLevel() < 0;
+  return PictureShown() && MouseReplay(pc).Driver().CursorLevel() < 0;
 }
 
 bool MenuMachine::PictureShown() {
