@@ -3,8 +3,10 @@
 # header of the machine outside platform/api/, a path climbing out with "..",
 # and its own file, console or environment access. Its lower layers (the
 # drawing, the archive, the music, the tables, the machine's services) also
-# include nothing of the menu, the reader or the program's top level.
-#   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] [-DLOWER_DIRS=d] -P CheckCoreBoundary.cmake
+# include nothing of the menu, the reader or the program's top level, and
+# the screens (the menu, the reader) nothing of the top level.
+#   cmake -DROOT=<src dir> [-DCORE_DIRS=a;b] [-DMACHINE_DIRS=c] [-DLOWER_DIRS=d] [-DSCREEN_DIRS=e]
+#         -P CheckCoreBoundary.cmake
 if(NOT DEFINED CORE_DIRS)
   set(CORE_DIRS main archive display menu reader music data services smoke)
 endif()
@@ -13,6 +15,9 @@ if(NOT DEFINED MACHINE_DIRS)
 endif()
 if(NOT DEFINED LOWER_DIRS)
   set(LOWER_DIRS display archive music data services)
+endif()
+if(NOT DEFINED SCREEN_DIRS)
+  set(SCREEN_DIRS menu reader)
 endif()
 
 set(everywhere_forbidden "#[ \t]*include[ \t]*[<\"](SDL2?/|SDL[_.]|host/)")
@@ -26,6 +31,7 @@ set(machine_include "#[ \t]*include[ \t]*[<\"]platform/")
 set(machine_interface "#[ \t]*include[ \t]*\"platform/api/[A-Za-z0-9_]+\\.h\"")
 
 set(upward "#[ \t]*include[ \t]*[<\"](menu|reader|main)/")
+set(to_the_top "#[ \t]*include[ \t]*[<\"]main/")
 
 set(violations "")
 function(scan dirs patterns)
@@ -64,6 +70,9 @@ list(APPEND found ${violations})
 set(violations "")
 set(check_machine_includes OFF)
 scan("${LOWER_DIRS}" "${upward}")
+list(APPEND found ${violations})
+set(violations "")
+scan("${SCREEN_DIRS}" "${to_the_top}")
 list(APPEND found ${violations})
 
 if(found)

@@ -26,7 +26,7 @@ void MenuLoop::HandleEvent(menu::EventCode event) {
       NextPage();
       return;
     case menu::kMusicEvent:
-      menu::MusicMenu(program_);
+      program_.musicMenu.Show();
       return;
     case menu::kDiskEvent:
       program_.saveMode.Run();

@@ -17,6 +17,7 @@
 #include "menu/buttons.h"
 #include "menu/input.h"
 #include "menu/menu_page.h"
+#include "menu/music_menu.h"
 #include "menu/picture_views.h"
 #include "menu/pointer.h"
 #include "menu/pointer_flags.h"
@@ -42,18 +43,15 @@ class Program final : public services::ProgramEnd {
   // Starts in the original's order and runs the menu; ends only through
   // Shutdown, Fail or ExitAtOnce.
   [[noreturn]] void Run();
-  // The one orderly way out: exit code 0. Never returns.
-  [[noreturn]] void Shutdown();
-  // Fail and ExitAtOnce come from ProgramEnd. Fail is what the original
-  // ended silently through Shutdown: the same screen behaviour, then one
-  // line on standard error and exit code kFailureExitCode.
+  // Shutdown, Fail and ExitAtOnce come from ProgramEnd. Fail is what the
+  // original ended silently through Shutdown: the same screen behaviour,
+  // then one line on standard error and exit code kFailureExitCode.
 
   platform::Pc& pc;
   const data::IssueData& issue;
 
-  // Subsystems are members here, each given what it uses. The screens that
-  // open other screens or end the program (the picture views, the text
-  // viewer, the main loop) take the whole program.
+  // Subsystems are members here, each given what it uses; the main loop,
+  // which opens every screen, takes the whole program.
   display::Banks banks{pc};
   display::Palettes palettes{pc};
   display::Retrace retrace{pc};
@@ -63,19 +61,23 @@ class Program final : public services::ProgramEnd {
   archive::Archive archive{pc, issue, *this};
   archive::BackgroundStore backgroundStore{pc, issue, archive, banks, *this};
   music::Music music{pc};
-  menu::PictureViews pictureViews{*this};
   menu::PointerFlags pointerFlags;
   menu::Pointer pointer{pc, issue, banks, pointerFlags};
   menu::Buttons buttons{issue, banks};
   menu::Input input{pc, pointer, buttons, pointerFlags, *this};
   menu::MenuPage menuPage{palettes, fades, videoMode, text, backgroundStore, buttons, input, pointerFlags};
+  menu::PictureViews pictureViews{pc,      archive, banks,    videoMode,    palettes, fades,
+                                  retrace, input,   menuPage, pointerFlags, *this};
+  menu::MusicMenu musicMenu{pc, issue, pointer, pointerFlags, backgroundStore, pictureViews, music, menuPage};
   menu::SaveMode saveMode{pc, issue, archive, retrace, input, pointer, menuPage};
   reader::ArticleLoader articleLoader{pc, archive, *this};
-  reader::TextViewer textViewer{*this};
+  reader::TextViewer textViewer{input,         pointerFlags,    menuPage, musicMenu,
+                                articleLoader, backgroundStore, text,     *this};
   reader::InlinePictures inlinePictures{issue, banks, articleLoader, textViewer};
   MenuLoop menuLoop{*this};
 
  private:
+  [[noreturn]] void EndInOrder() override;
   [[noreturn]] void EndWithFailure(std::string_view what) override;
   [[noreturn]] void EndAtOnce(int code) override;
   // Shutdown's steps before the exit: the fade, the music, the extended

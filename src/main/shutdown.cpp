@@ -7,7 +7,7 @@
 
 namespace vk {
 
-void Program::Shutdown() {
+void Program::EndInOrder() {
   CloseDown();
   services::Terminate(pc, 0);
 }

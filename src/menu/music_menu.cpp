@@ -1,6 +1,5 @@
 #include "menu/music_menu.h"
 
-#include "main/program.h"
 #include "menu/hit_test.h"
 #include "services/mouse_calls.h"
 
@@ -14,23 +13,6 @@ constexpr int kModule1Row = 10;
 constexpr int kModule2Row = 11;
 constexpr int kExitBandLeft = 370;
 constexpr int kExitBandRight = 445;
-
-// Polls until exactly one button is down; its bits. `released` is set when
-// a poll on the way saw no button down.
-uint16_t WaitForClick(Program& program, bool& released) {
-  for (;;) {
-    const uint16_t buttons = program.pointer.UpdatePointer() & services::kMouseButtonBits;
-    if (buttons == kLeftButton || buttons == kRightButton) return buttons;
-    if (buttons == 0) released = true;
-  }
-}
-
-void SwitchTo(Program& program, const char* moduleFile) {
-  music::Music& music = program.music;
-  if (music.musicPlaying != 0) music.StopMusic();
-  music.StartModule(moduleFile);
-  music.musicPlaying = 1;
-}
 
 }  // namespace
 
@@ -47,39 +29,54 @@ MusicMenuHit MusicMenuHitAt(int x, int y) {
   return MusicMenuHit::kNothing;
 }
 
-void MusicMenu(Program& program) {
-  program.pointerFlags.saveUnderInvalid = true;
-  program.backgroundStore.RedrawBackground();
-  program.pictureViews.ShowPictureBackdrop(program.issue.resources.musicMenuPicture);
+// Polls until exactly one button is down; its bits. `released` is set when
+// a poll on the way saw no button down.
+uint16_t MusicMenu::WaitForClick(bool& released) {
+  for (;;) {
+    const uint16_t buttons = pointer_.UpdatePointer() & services::kMouseButtonBits;
+    if (buttons == kLeftButton || buttons == kRightButton) return buttons;
+    if (buttons == 0) released = true;
+  }
+}
+
+void MusicMenu::SwitchTo(const char* moduleFile) {
+  if (music_.musicPlaying != 0) music_.StopMusic();
+  music_.StartModule(moduleFile);
+  music_.musicPlaying = 1;
+}
+
+void MusicMenu::Show() {
+  flags_.saveUnderInvalid = true;
+  background_.RedrawBackground();
+  pictureViews_.ShowPictureBackdrop(issue_.resources.musicMenuPicture);
   // A choice counts once a press: held on, it would restart its module on
   // every poll, each time after a second's fade. Another choice under the
   // same press, or the same one after letting go, counts again.
   MusicMenuHit heldChoice = MusicMenuHit::kNothing;
   for (;;) {
     bool released = false;
-    program.pointerFlags.lastClickButton = WaitForClick(program, released);
+    flags_.lastClickButton = WaitForClick(released);
     if (released) heldChoice = MusicMenuHit::kNothing;
-    const MusicMenuHit hit = MusicMenuHitAt(program.pointer.X(), program.pointer.Y());
+    const MusicMenuHit hit = MusicMenuHitAt(pointer_.X(), pointer_.Y());
     if (hit == heldChoice && hit != MusicMenuHit::kClose) continue;
     if (hit != MusicMenuHit::kClose) heldChoice = hit;
     switch (hit) {
       case MusicMenuHit::kMusicOff:
-        if (program.music.musicPlaying != 0) {
-          program.music.StopMusic();
-          program.music.musicPlaying = 0;
+        if (music_.musicPlaying != 0) {
+          music_.StopMusic();
+          music_.musicPlaying = 0;
         }
         break;
       case MusicMenuHit::kModule1:
-        SwitchTo(program, music::kModule1File);
+        SwitchTo(music::kModule1File);
         break;
       case MusicMenuHit::kModule2:
-        SwitchTo(program, music::kModule2File);
+        SwitchTo(music::kModule2File);
         break;
       case MusicMenuHit::kClose:
-        while ((services::ReadMouse(program.pc).buttons & services::kMouseButtonBits) ==
-               program.pointerFlags.lastClickButton) {
+        while ((services::ReadMouse(pc_).buttons & services::kMouseButtonBits) == flags_.lastClickButton) {
         }
-        program.menuPage.RebuildMenuScreen();
+        menuPage_.RebuildMenuScreen();
         return;
       case MusicMenuHit::kNothing:
         break;

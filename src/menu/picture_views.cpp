@@ -5,7 +5,6 @@
 #include "archive/dcl/explode.h"
 #include "display/banks.h"
 #include "display/video_mode.h"
-#include "main/program.h"
 #include "services/mouse_calls.h"
 
 namespace vk::menu {
@@ -16,72 +15,84 @@ constexpr uint32_t kFrameBanks = 5;
 
 }  // namespace
 
-PictureViews::PictureViews(Program& program) : program_(program), writer_(program.banks, program.videoMode) {}
+PictureViews::PictureViews(platform::Pc& pc, archive::Archive& archive, display::Banks& banks,
+                           display::VideoMode& videoMode, display::Palettes& palettes, display::Fades& fades,
+                           display::Retrace& retrace, Input& input, MenuPage& menuPage, PointerFlags& flags,
+                           services::ProgramEnd& end)
+    : pc_(pc),
+      archive_(archive),
+      banks_(banks),
+      videoMode_(videoMode),
+      palettes_(palettes),
+      fades_(fades),
+      retrace_(retrace),
+      input_(input),
+      menuPage_(menuPage),
+      flags_(flags),
+      end_(end),
+      writer_(banks, videoMode) {}
 
 void PictureViews::ShowPictureWaiting(uint32_t archiveOffset) {
   DrawPicture(archiveOffset, true);
   HideMouseCursor();
-  program_.input.ReadEvent();
-  program_.menuPage.RebuildMenuScreen();
-  program_.pointerFlags.clickAnywhere = false;
-  program_.pointerFlags.pointerFrozen = false;
+  input_.ReadEvent();
+  menuPage_.RebuildMenuScreen();
+  flags_.clickAnywhere = false;
+  flags_.pointerFrozen = false;
 }
 
 void PictureViews::ShowPictureTimed(uint32_t archiveOffset) {
   DrawPicture(archiveOffset, true);
   for (int wait = 0; wait < kTimedViewWaits; ++wait) {
-    program_.retrace.WaitFrames();
-    if ((services::ReadMouse(program_.pc).buttons & services::kMouseButtonBits) != 0) break;
+    retrace_.WaitFrames();
+    if ((services::ReadMouse(pc_).buttons & services::kMouseButtonBits) != 0) break;
   }
-  program_.palettes.ReadDacPalette();
-  program_.fades.FadeOut();
-  program_.videoMode.SetVideoMode(display::kResolution640x480);
-  program_.pointerFlags.clickAnywhere = false;
-  program_.pointerFlags.pointerFrozen = false;
+  palettes_.ReadDacPalette();
+  fades_.FadeOut();
+  videoMode_.SetVideoMode(display::kResolution640x480);
+  flags_.clickAnywhere = false;
+  flags_.pointerFrozen = false;
 }
 
 void PictureViews::ShowPictureBackdrop(uint32_t archiveOffset) {
   DrawPicture(archiveOffset, false);
   HideMouseCursor();
-  program_.pointerFlags.pointerFrozen = false;
+  flags_.pointerFrozen = false;
 }
 
 void PictureViews::DrawPicture(uint32_t archiveOffset, bool clickAnywhere) {
-  program_.pointerFlags.pointerFrozen = true;
-  program_.palettes.UseMenuPalette();
-  program_.fades.FadeOut();
-  program_.videoMode.ScreenOff();
+  flags_.pointerFrozen = true;
+  palettes_.UseMenuPalette();
+  fades_.FadeOut();
+  videoMode_.ScreenOff();
   writer_.Reset();
-  if (clickAnywhere) program_.pointerFlags.clickAnywhere = true;
-  for (uint32_t bank = 0; bank < kFrameBanks; ++bank)
-    program_.banks.FillInBank(bank, 0, 0, display::kBankBytes);
+  if (clickAnywhere) flags_.clickAnywhere = true;
+  for (uint32_t bank = 0; bank < kFrameBanks; ++bank) banks_.FillInBank(bank, 0, 0, display::kBankBytes);
 
   DecodePiece(archiveOffset);
 
-  program_.palettes.SetDacPalette(writer_.DacPalette());
+  palettes_.SetDacPalette(writer_.DacPalette());
   if (writer_.State().clearBelow350) {
-    program_.banks.ClearLinear(display::kPcxClearFromLine * display::kScreenWidth,
-                               kFrameBanks * display::kBankBytes);
+    banks_.ClearLinear(display::kPcxClearFromLine * display::kScreenWidth, kFrameBanks * display::kBankBytes);
   }
-  program_.videoMode.ScreenOn();
-  program_.pointerFlags.saveUnderInvalid = true;
+  videoMode_.ScreenOn();
+  flags_.saveUnderInvalid = true;
 }
 
 void PictureViews::DecodePiece(uint32_t archiveOffset) {
-  archive::Archive& archive = program_.archive;
-  archive.OpenPiece(archiveOffset);
-  const int result = archive.ExplodePiece([this](std::span<const uint8_t> block) { writer_.Write(block); });
-  archive.ClosePiece();
+  archive_.OpenPiece(archiveOffset);
+  const int result = archive_.ExplodePiece([this](std::span<const uint8_t> block) { writer_.Write(block); });
+  archive_.ClosePiece();
   const std::string piece = "the picture at archive offset " + std::to_string(archiveOffset);
   if (result != dcl::ExplodeOk) {
-    program_.Fail(piece + " does not decode: " +
-                  std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
+    end_.Fail(piece + " does not decode: " +
+              std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
   }
-  if (!writer_.Complete()) program_.Fail(piece + " is too short for its header and palette");
+  if (!writer_.Complete()) end_.Fail(piece + " is too short for its header and palette");
 }
 
 void PictureViews::HideMouseCursor() {
-  services::CallMouse(program_.pc, services::kMouseHideCursor);
+  services::CallMouse(pc_, services::kMouseHideCursor);
 }
 
 }  // namespace vk::menu

@@ -5,11 +5,18 @@
 
 #include <cstdint>
 
+#include "archive/archive.h"
+#include "display/banks.h"
+#include "display/fades.h"
+#include "display/palette.h"
 #include "display/pcx_stream.h"
-
-namespace vk {
-class Program;
-}
+#include "display/retrace.h"
+#include "display/video_mode.h"
+#include "menu/input.h"
+#include "menu/menu_page.h"
+#include "menu/pointer_flags.h"
+#include "platform/api/pc.h"
+#include "services/program_end.h"
 
 namespace vk::menu {
 
@@ -19,7 +26,10 @@ inline constexpr int kTimedViewWaits = 9;
 
 class PictureViews {
  public:
-  explicit PictureViews(Program& program);
+  PictureViews(platform::Pc& pc, archive::Archive& archive, display::Banks& banks,
+               display::VideoMode& videoMode, display::Palettes& palettes, display::Fades& fades,
+               display::Retrace& retrace, Input& input, MenuPage& menuPage, PointerFlags& flags,
+               services::ProgramEnd& end);
 
   // Until one event, then the menu screen is rebuilt and faded in.
   void ShowPictureWaiting(uint32_t archiveOffset);
@@ -34,7 +44,17 @@ class PictureViews {
   void DecodePiece(uint32_t archiveOffset);
   void HideMouseCursor();
 
-  Program& program_;
+  platform::Pc& pc_;
+  archive::Archive& archive_;
+  display::Banks& banks_;
+  display::VideoMode& videoMode_;
+  display::Palettes& palettes_;
+  display::Fades& fades_;
+  display::Retrace& retrace_;
+  Input& input_;
+  MenuPage& menuPage_;
+  PointerFlags& flags_;
+  services::ProgramEnd& end_;
   display::PcxBlockWriter writer_;
 };
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "main/program.h"
-#include "menu/music_menu.h"
 #include "reader/viewer_step.h"
 
 namespace vk::reader {
@@ -25,9 +23,9 @@ bool EndsText(uint8_t byte) {
 void TextViewer::ViewArticle(const menu::MenuItem& article) {
   OpenArticle(article);
   for (;;) {
-    const menu::EventCode event = program_.input.ReadEvent();
+    const menu::EventCode event = input_.ReadEvent();
     const ViewerStep step =
-        DecideViewerStep(event.code, program_.pointerFlags.lastClickButton, articlePage_, pages_.lastPage);
+        DecideViewerStep(event.code, flags_.lastClickButton, articlePage_, pages_.lastPage);
     switch (step.action) {
       case ViewerAction::Nothing:
         break;
@@ -35,14 +33,14 @@ void TextViewer::ViewArticle(const menu::MenuItem& article) {
         ShowPage(step.page);
         break;
       case ViewerAction::OpenMusicMenu:
-        menu::MusicMenu(program_);
+        musicMenu_.Show();
         ShowPage(articlePage_);
         break;
       case ViewerAction::Leave:
-        program_.menuPage.DrawMenuPage();
+        menuPage_.DrawMenuPage();
         return;
       case ViewerAction::Exit:
-        program_.Shutdown();
+        end_.Shutdown();
     }
   }
 }
@@ -50,23 +48,22 @@ void TextViewer::ViewArticle(const menu::MenuItem& article) {
 void TextViewer::OpenArticle(const menu::MenuItem& article) {
   statusLine_ = MakeStatusLine(article.title);
   pictureBase_ = article.pictureBase;
-  pages_ = BuildPageIndex(program_.articleLoader.TextBuffer());
+  pages_ = BuildPageIndex(articleLoader_.TextBuffer());
   ShowPage(0);
 }
 
 void TextViewer::ShowPage(uint16_t page) {
   articlePage_ = std::min(page, pages_.lastPage);
-  program_.pointerFlags.saveUnderInvalid = true;
-  program_.backgroundStore.RedrawBackground();
+  flags_.saveUnderInvalid = true;
+  background_.RedrawBackground();
   DrawArticlePage();
 }
 
 void TextViewer::DrawArticlePage() {
-  display::TextRenderer& text = program_.text;
   SetPageCounter(statusLine_, articlePage_, pages_.lastPage);
   // An escape in the title names the article's pictures, as one in its text does.
-  text.DrawString(statusLine_, kStatusLineColumn, kStatusLineRow, kTextColour, pictureBase_);
-  const std::span<uint8_t> buffer = program_.articleLoader.TextBuffer();
+  text_.DrawString(statusLine_, kStatusLineColumn, kStatusLineRow, kTextColour, pictureBase_);
+  const std::span<uint8_t> buffer = articleLoader_.TextBuffer();
   size_t at = pages_.pageStarts[articlePage_];
   lineRow = kFirstTextRow;
   for (int line = 0; line < kLinesPerPage && at < buffer.size(); ++line) {
@@ -77,7 +74,7 @@ void TextViewer::DrawArticlePage() {
     if (end == rest.end() || EndsText(*end)) return;
     *end = kDrawnLineEnd;
     lineLength = static_cast<uint16_t>(end - rest.begin());
-    text.DrawString(rest.first(lineLength), 0, lineRow, kTextColour, pictureBase_);
+    text_.DrawString(rest.first(lineLength), 0, lineRow, kTextColour, pictureBase_);
     ++lineRow;
     at += lineLength + kLineEndBytes;
   }

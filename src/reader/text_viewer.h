@@ -4,13 +4,17 @@
 
 #include <cstdint>
 
+#include "archive/background_store.h"
+#include "display/text_renderer.h"
+#include "menu/input.h"
 #include "menu/menu_item.h"
+#include "menu/menu_page.h"
+#include "menu/music_menu.h"
+#include "menu/pointer_flags.h"
+#include "reader/article_loader.h"
 #include "reader/page_index.h"
 #include "reader/status_line.h"
-
-namespace vk {
-class Program;
-}
+#include "services/program_end.h"
 
 namespace vk::reader {
 
@@ -23,7 +27,17 @@ inline constexpr uint8_t kEndOfFile = 0x1A;
 
 class TextViewer {
  public:
-  explicit TextViewer(Program& program) : program_(program) {}
+  TextViewer(menu::Input& input, menu::PointerFlags& flags, menu::MenuPage& menuPage,
+             menu::MusicMenu& musicMenu, ArticleLoader& articleLoader, archive::BackgroundStore& background,
+             display::TextRenderer& text, services::ProgramEnd& end)
+      : input_(input),
+        flags_(flags),
+        menuPage_(menuPage),
+        musicMenu_(musicMenu),
+        articleLoader_(articleLoader),
+        background_(background),
+        text_(text),
+        end_(end) {}
 
   // Shows the text just loaded as `article` (the CurrentArticle) until the
   // user leaves, then the menu page that was showing. The exit button ends
@@ -46,7 +60,14 @@ class TextViewer {
   [[nodiscard]] uint16_t LastArticlePage() const { return pages_.lastPage; }
 
  private:
-  Program& program_;
+  menu::Input& input_;
+  menu::PointerFlags& flags_;
+  menu::MenuPage& menuPage_;
+  menu::MusicMenu& musicMenu_;
+  ArticleLoader& articleLoader_;
+  archive::BackgroundStore& background_;
+  display::TextRenderer& text_;
+  services::ProgramEnd& end_;
   PageIndex pages_;
   uint16_t articlePage_ = 0;
   StatusLine statusLine_{};

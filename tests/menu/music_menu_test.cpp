@@ -87,7 +87,7 @@ class MusicMenuTest : public ::testing::Test {
     };
     m.host.onIdle = [this] { Step(); };
     m.pc.Clear();
-    MusicMenu(program());
+    program().musicMenu.Show();
     m.host.onIdle = nullptr;
     m.pc.beforeCall = nullptr;
     for (const uint8_t value : m.pc.WritesTo(0x21)) stops += value == 0 ? 1 : 0;
