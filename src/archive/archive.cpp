@@ -8,6 +8,19 @@
 
 namespace vk::archive {
 
+std::string ProgramFileTrouble(std::string_view trouble) {
+  std::string line = std::string(kProgramFileName) + ": ";
+  line.append(trouble);
+  return line;
+}
+
+std::string UndecodablePiece(std::string_view piece, uint32_t archiveOffset, int result) {
+  std::string trouble(piece);
+  trouble += " at archive offset " + std::to_string(archiveOffset) + " does not decode: ";
+  trouble.append(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result)));
+  return ProgramFileTrouble(trouble);
+}
+
 void Archive::OpenPiece(uint32_t archiveOffset) {
   ClosePiece();
   platform::Pc& pc = pc_;
@@ -91,9 +104,7 @@ void Archive::ExtractPiece(uint32_t archiveOffset, const char* fileName) {
   });
   ClosePiece();
   if (result != dcl::ExplodeOk) {
-    end_.Fail(
-        "the piece for " + name + " at archive offset " + std::to_string(archiveOffset) +
-        " does not decode: " + std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
+    end_.Fail(UndecodablePiece("the piece for " + name, archiveOffset, result));
   }
   const services::DosAnswer closed = services::Close(pc, output);
   if (!closed.ok) end_.Fail("cannot write " + name + ": " + services::DosErrorText(closed.error));

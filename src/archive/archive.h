@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "archive/dcl/explode.h"
 #include "data/issue_data.h"
@@ -15,6 +16,13 @@
 namespace vk::archive {
 
 inline constexpr char kProgramFileName[] = "VK#04.EXE";
+
+// What the program cannot use in its own file, named by the file as each
+// such refusal is: "VK#04.EXE: " and `trouble`.
+[[nodiscard]] std::string ProgramFileTrouble(std::string_view trouble);
+// The refusal of a piece (`piece`, "the picture") that does not decode, with
+// the decoder's result.
+[[nodiscard]] std::string UndecodablePiece(std::string_view piece, uint32_t archiveOffset, int result);
 
 class Archive {
  public:

@@ -79,7 +79,7 @@ std::string ReadIssue(std::span<const uint8_t> issueBlock, std::optional<data::I
   } catch (const data::IssueBlockError& e) {
     trouble = e.what();
   }
-  return trouble.empty() ? trouble : std::string(archive::kProgramFileName) + ": " + trouble;
+  return trouble.empty() ? trouble : archive::ProgramFileTrouble(trouble);
 }
 
 }  // namespace

@@ -83,12 +83,11 @@ void PictureViews::DecodePiece(uint32_t archiveOffset) {
   archive_.OpenPiece(archiveOffset);
   const int result = archive_.ExplodePiece([this](std::span<const uint8_t> block) { writer_.Write(block); });
   archive_.ClosePiece();
-  const std::string piece = "the picture at archive offset " + std::to_string(archiveOffset);
-  if (result != dcl::ExplodeOk) {
-    end_.Fail(piece + " does not decode: " +
-              std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
+  if (result != dcl::ExplodeOk) end_.Fail(archive::UndecodablePiece("the picture", archiveOffset, result));
+  if (!writer_.Complete()) {
+    end_.Fail(archive::ProgramFileTrouble("the picture at archive offset " + std::to_string(archiveOffset) +
+                                          " is too short for its header and palette"));
   }
-  if (!writer_.Complete()) end_.Fail(piece + " is too short for its header and palette");
 }
 
 void PictureViews::HideMouseCursor() {

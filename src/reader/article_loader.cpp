@@ -36,9 +36,7 @@ void ArticleLoader::Load(uint32_t archiveOffset, const char* what,
   const int result = archive.ExplodePiece([&](std::span<const uint8_t> block) { (this->*store)(block); });
   archive.ClosePiece();
   if (result != dcl::ExplodeOk) {
-    end_.Fail(
-        std::string("the ") + what + " at archive offset " + std::to_string(archiveOffset) +
-        " does not decode: " + std::string(dcl::ExplodeResultName(static_cast<dcl::ExplodeResult>(result))));
+    end_.Fail(archive::UndecodablePiece(std::string("the ") + what, archiveOffset, result));
   }
 }
 

@@ -239,8 +239,8 @@ TEST_F(ArchiveTest, AFailedExtractionEndsWithAMessageAndKeepsTheOldFile) {
     uint32_t piece;
     const char* message;
   } cases[] = {
-      {bad, "does not decode: ExplodeBadDictSize"},
-      {cut, "does not decode: ExplodeTruncated"},
+      {bad, " does not decode: ExplodeBadDictSize"},
+      {cut, " does not decode: ExplodeTruncated"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -248,7 +248,9 @@ TEST_F(ArchiveTest, AFailedExtractionEndsWithAMessageAndKeepsTheOldFile) {
     WriteBytes(Path("VELKORM2.MOD"), old);
     messages_.str("");
     EXPECT_EQ(ExitCodeOf([&] { program.archive.ExtractPiece(c.piece, "VELKORM2.MOD"); }), kFailureExitCode);
-    EXPECT_NE(messages_.str().find(c.message), std::string::npos) << messages_.str();
+    const std::string expected =
+        "VK#04.EXE: the piece for VELKORM2.MOD at archive offset " + std::to_string(c.piece) + c.message;
+    EXPECT_NE(messages_.str().find(expected), std::string::npos) << messages_.str();
     EXPECT_EQ(FilesAfterTheMachine(), (std::vector<std::string>{"VELKORM2.MOD", kProgramFileName}));
     EXPECT_EQ(ReadBytes(Path("VELKORM2.MOD")), old);
   }

@@ -46,11 +46,11 @@ start_damaged shorter-than-the-archive "truncate -s $((archive_bytes - 1)) VK#04
   "$into_the_menu$exit_button" "VK#04.EXE is shorter than its archive"
 start_damaged empty 'truncate -s 0 VK#04.EXE' "$into_the_menu$exit_button" "VK#04.EXE is shorter than its archive"
 start_damaged broken-splash "patch_bytes VK#04.EXE $(at "$splash_offset") $bad_mode" "$into_the_menu$exit_button" \
-  "the picture at archive offset $splash_offset does not decode: ExplodeBadMode"
+  "VK#04.EXE: the picture at archive offset $splash_offset does not decode: ExplodeBadMode"
 start_damaged broken-article "patch_bytes VK#04.EXE $(at "$article_offset") $bad_mode" \
   "${into_the_menu}click left $(row_pixel "$article_row")
 wait 200
-" "the article at archive offset $article_offset does not decode: ExplodeBadMode"
+" "VK#04.EXE: the article at archive offset $article_offset does not decode: ExplodeBadMode"
 
 # A first start that meets a broken module, or an archive out of place,
 # leaves no module file behind.
@@ -66,7 +66,8 @@ first_start_damaged() {
   expect_files "$work/first-$name" VK#04.EXE
 }
 first_start_damaged broken-module "patch_bytes VK#04.EXE $(at "$module_offset") $bad_mode" \
-  "the piece for VELKORM1.MOD at archive offset $module_offset does not decode: ExplodeBadMode"
-first_start_damaged cut-1000 'truncate -s -1000 VK#04.EXE' "the piece for VELKORM1.MOD at archive offset"
-first_start_damaged appended-100 'head -c 100 /dev/urandom >>VK#04.EXE' "the piece for VELKORM1.MOD at archive offset"
+  "VK#04.EXE: the piece for VELKORM1.MOD at archive offset $module_offset does not decode: ExplodeBadMode"
+first_start_damaged cut-1000 'truncate -s -1000 VK#04.EXE' "VK#04.EXE: the piece for VELKORM1.MOD at archive offset"
+first_start_damaged appended-100 'head -c 100 /dev/urandom >>VK#04.EXE' \
+  "VK#04.EXE: the piece for VELKORM1.MOD at archive offset"
 echo "ok"

@@ -262,7 +262,8 @@ TEST(PictureViews, ABrokenOrShortStreamEndsWithAFailureNamingThePiece) {
     } catch (const platform::ProgramExit& exit) {
       EXPECT_EQ(exit.code, kFailureExitCode);
     }
-    const std::string expected = "the picture at archive offset " + std::to_string(offset) + c.message;
+    const std::string expected =
+        "VK#04.EXE: the picture at archive offset " + std::to_string(offset) + c.message;
     EXPECT_NE(m.messages.str().find(expected), std::string::npos) << m.messages.str();
   }
 }

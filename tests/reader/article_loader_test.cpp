@@ -74,7 +74,8 @@ TEST(LoadArticle, APieceThatDoesNotDecodeEndsTheProgramNamingIt) {
   const uint32_t bad = m.issue.AddStoredBytes(broken);
   Program& program = m.Start();
   EXPECT_EQ(ExitCodeOf([&] { program.articleLoader.LoadArticle(bad); }), kFailureExitCode);
-  EXPECT_NE(m.messages.str().find("the article at archive offset " + std::to_string(bad)), std::string::npos);
+  EXPECT_NE(m.messages.str().find("VK#04.EXE: the article at archive offset " + std::to_string(bad)),
+            std::string::npos);
   ReaderMachine other;
   other.issue.AddPiece(Pattern(5000, 1));
   Program& second = other.Start();
