@@ -27,6 +27,12 @@ class ButtonQueue {
     return next;
   }
 
+  // When Due gives the next state; none while no change waits.
+  [[nodiscard]] std::optional<uint64_t> NextDueUs() const {
+    if (changes_.empty()) return std::nullopt;
+    return changedUs_ ? *changedUs_ + kButtonHoldUs : 0;
+  }
+
  private:
   void Change(uint8_t buttons) {
     buttons_ = buttons;

@@ -43,6 +43,9 @@ class FramePacer {
     return true;
   }
 
+  // Whether the screen has changed since the frame was last rendered.
+  [[nodiscard]] bool Unshown(uint64_t changes) const { return renderedChanges_ != changes; }
+
   // The frame of `look` was shown.
   void Shown(const FrameLook& look) {
     if (look.early) earlyPeriod_ = look.period;

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 // clang-format off
 EM_JS(void, vk_web_audio_open, (int rateHz, int channels), {
   Module.page.audio.open(rateHz, channels);
@@ -35,18 +37,22 @@ void WebAudio::Close() {
   vk_web_audio_close();
 }
 
-void WebAudio::Feed() {
-  if (source_ == nullptr) return;
+std::optional<uint64_t> WebAudio::Feed() {
+  if (source_ == nullptr) return std::nullopt;
   const int queued = vk_web_audio_queued();
-  if (queued < 0) return;
+  if (queued < 0) return std::nullopt;
   const auto spare = static_cast<int>(kQueueUs * static_cast<uint64_t>(format_.rateHz) / 1'000'000);
   // In chunks of a third of the spare: each one costs the page a message.
   const int wanted = vk_web_audio_pull() + spare;
-  if (queued > wanted - spare / 3) return;
-  const auto frames = static_cast<size_t>(wanted - queued);
-  buffer_.resize(frames * static_cast<size_t>(format_.channels));
-  source_->Render(buffer_.data(), frames);
-  vk_web_audio_push(buffer_.data(), static_cast<int>(frames));
+  const int refillAt = wanted - spare / 3;
+  if (queued <= refillAt) {
+    const auto frames = static_cast<size_t>(wanted - queued);
+    buffer_.resize(frames * static_cast<size_t>(format_.channels));
+    source_->Render(buffer_.data(), frames);
+    vk_web_audio_push(buffer_.data(), static_cast<int>(frames));
+  }
+  const int lasting = std::max(queued, wanted) - refillAt;
+  return static_cast<uint64_t>(lasting) * 1'000'000 / static_cast<uint64_t>(format_.rateHz);
 }
 
 }  // namespace vk::host

@@ -7,6 +7,7 @@
 // rendered, so the music starts where it began.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/host.h"
@@ -21,8 +22,9 @@ class WebAudio {
  public:
   void Open(const platform::AudioFormat& format, platform::AudioSource& source);
   void Close();
-  // Tops the page's queue up.
-  void Feed();
+  // Tops the page's queue up; how long until it wants more, none while
+  // nothing is fed.
+  std::optional<uint64_t> Feed();
 
  private:
   platform::AudioSource* source_ = nullptr;

@@ -13,7 +13,8 @@
 EM_JS(void, vk_web_toggle_fullscreen, (), {
   Module.page.toggleFullscreen();
 });
-// Gives the thread to the page for `ms` at most, less if an input comes.
+// Gives the thread to the page for `ms` at most, less if an input comes;
+// with `ms` below 0, until an input comes.
 EM_ASYNC_JS(void, vk_web_wait, (int ms), {
   await Module.page.wait(ms);
 });
@@ -27,6 +28,7 @@ namespace vk::host {
 namespace {
 
 constexpr const char* kCanvas = "#screen";
+constexpr int kUntilInput = -1;
 constexpr int kLogicalWidth = 640;
 constexpr int kLogicalHeight = 480;
 
@@ -63,37 +65,69 @@ uint64_t WebHost::WallUs() const {
 }
 
 uint64_t WebHost::NowUs() {
+  quiet_.ClockRead();
+  return MachineUs();
+}
+
+uint64_t WebHost::MachineUs() const {
   return WallUs() - lagUs_;
 }
 
 void WebHost::Idle(uint64_t untilUs) {
-  uint64_t nowUs = NowUs();
+  uint64_t nowUs = MachineUs();
   if (untilUs <= nowUs) {
     lagUs_ = 0;
     const bool shown = ShowFrameIfDue(true);
     const bool pollingHard = nowUs - lastPollUs_ < kWebPollSleepUs && nowUs - lastInputUs_ >= kInputBusyUs;
-    // A frame drawn reaches the screen only once the page has the thread.
-    if (pollingHard) {
+    const std::optional<uint64_t> feedUs = audio_.Feed();
+    if (quiet_.Poll(machine_->ScreenChanges())) {
+      WaitForInput(feedUs);
+    } else if (pollingHard) {
       Sleep(platform::NextRetraceUs(nowUs, machine_->RefreshHz()) - nowUs);
     } else if (shown) {
+      // A frame drawn reaches the screen only once the page has the thread.
       Sleep(0);
     }
-    audio_.Feed();
-    lastPollUs_ = NowUs();
+    lastPollUs_ = MachineUs();
   } else {
-    for (; nowUs < untilUs; nowUs = NowUs()) {
-      const uint64_t wakeUs = std::min(untilUs, platform::NextRetraceUs(nowUs, machine_->RefreshHz()));
+    for (; nowUs < untilUs; nowUs = MachineUs()) {
+      // Nothing changes on the screen while the machine waits: a retrace
+      // wakes it only for a frame not yet shown.
+      uint64_t wakeUs = untilUs;
+      if (frames_.Unshown(machine_->ScreenChanges())) {
+        wakeUs = std::min(wakeUs, platform::NextRetraceUs(nowUs, machine_->RefreshHz()));
+      }
+      if (const auto feedUs = audio_.Feed()) wakeUs = std::min(wakeUs, nowUs + *feedUs);
       Sleep(wakeUs - std::min(wakeUs, nowUs));
       // Woken late: the machine wakes when it asked to.
-      if (NowUs() > wakeUs) lagUs_ += NowUs() - wakeUs;
-      audio_.Feed();
+      if (MachineUs() > wakeUs) lagUs_ += MachineUs() - wakeUs;
       ShowFrameIfDue(false);
     }
   }
-  if (const auto buttons = buttons_.Due(NowUs())) {
+  if (const auto buttons = buttons_.Due(MachineUs())) {
     machine_->SetMouseButtons(*buttons);
-    lastInputUs_ = NowUs();
+    GaveInput();
   }
+}
+
+void WebHost::WaitForInput(std::optional<uint64_t> feedUs) {
+  const uint64_t nowUs = MachineUs();
+  std::optional<uint64_t> wakeUs;
+  const auto wakeBy = [&wakeUs](uint64_t us) { wakeUs = std::min(wakeUs.value_or(us), us); };
+  if (frames_.Unshown(machine_->ScreenChanges()))
+    wakeBy(platform::NextRetraceUs(nowUs, machine_->RefreshHz()));
+  if (const auto buttonUs = buttons_.NextDueUs()) wakeBy(*buttonUs);
+  if (feedUs) wakeBy(nowUs + *feedUs);
+  if (wakeUs) {
+    Sleep(*wakeUs - std::min(*wakeUs, nowUs));
+  } else {
+    vk_web_wait(kUntilInput);
+  }
+}
+
+void WebHost::GaveInput() {
+  lastInputUs_ = MachineUs();
+  quiet_.InputGiven();
 }
 
 void WebHost::Sleep(uint64_t us) {
@@ -102,7 +136,7 @@ void WebHost::Sleep(uint64_t us) {
 }
 
 bool WebHost::ShowFrameIfDue(bool atPoll) {
-  const auto look = frames_.Due(NowUs(), machine_->RefreshHz(), atPoll);
+  const auto look = frames_.Due(MachineUs(), machine_->RefreshHz(), atPoll);
   if (!look || !frames_.NeedsRender(machine_->ScreenChanges())) return false;
   machine_->RenderFrame(frame_);
   screen_.Show(frame_);
@@ -128,7 +162,7 @@ bool WebHost::HandleKey(const EmscriptenKeyboardEvent& event) {
                                        .alt = event.altKey != 0});
   if (!stroke || machine_ == nullptr) return false;
   machine_->PressKey(stroke->scanCode, stroke->ascii);
-  lastInputUs_ = NowUs();
+  GaveInput();
   vk_web_wake();
   return true;
 }
@@ -163,6 +197,7 @@ void WebHost::HandleMotion(long cssX, long cssY) {
   if (pointer_ && pointer_->x == x && pointer_->y == y) return;
   pointer_ = Point{x, y};
   machine_->MoveMouse(x, y);
+  quiet_.InputGiven();
 }
 
 void WebHost::WarpPointer(int x, int y) {

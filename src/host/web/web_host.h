@@ -18,20 +18,24 @@
 // retrace lasts, so a machine that waits for the retrace would miss it at
 // every wake. Its clock therefore stops at the time it asked to wake, and
 // lags the page's clock until the next plain poll, where nobody watches
-// the retrace and it catches up at once. A plain
-// poll sleeps until the next retrace, or an input, when the one before was
-// less than kWebPollSleepUs ago, so the polling loops leave the page idle,
-// except for kInputBusyUs after a key or a button, when it yields only to
-// let a frame it drew be shown. Keys and buttons reach the
-// machine as the window host gives them; the browser keeps F5, F11, F12
-// and whatever is typed with Ctrl or the OS key. Alt+Enter toggles full
-// screen.
+// the retrace and it catches up at once. A timed wait wakes at a retrace
+// only to show a frame not yet shown, and when the sound wants more.
+// A polling loop that only waits for input (QuietPolls) sleeps until an
+// input, a button change coming due, the sound's next top-up or a frame
+// not yet shown; so the menu, idle, wakes only for its music. Another
+// plain poll sleeps until the next retrace, or an input, when the one
+// before was less than kWebPollSleepUs ago, except for kInputBusyUs after
+// a key or a button, when it yields only to let a frame it drew be shown.
+// Keys and buttons reach the machine as the window host gives them; the
+// browser keeps F5, F11, F12 and whatever is typed with Ctrl or the OS
+// key. Alt+Enter toggles full screen.
 
 #include <optional>
 
 #include "host/common/button_queue.h"
 #include "host/common/frame_pacer.h"
 #include "host/common/machine_host.h"
+#include "host/common/quiet_polls.h"
 #include "host/web/web_audio.h"
 #include "host/web/web_screen.h"
 
@@ -63,7 +67,12 @@ class WebHost final : public MachineHost {
   static int OnKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
   static int OnMouse(int eventType, const EmscriptenMouseEvent* event, void* self);
   [[nodiscard]] uint64_t WallUs() const;
+  // The clock as the host reads it; NowUs is the guest's reading.
+  [[nodiscard]] uint64_t MachineUs() const;
   void Sleep(uint64_t us);
+  // `feedUs`: when the sound wants more.
+  void WaitForInput(std::optional<uint64_t> feedUs);
+  void GaveInput();
   // True when it drew a frame.
   bool ShowFrameIfDue(bool atPoll);
   bool HandleKey(const EmscriptenKeyboardEvent& event);
@@ -79,6 +88,7 @@ class WebHost final : public MachineHost {
   uint64_t lastPollUs_ = 0;
   uint64_t lastInputUs_ = 0;
   FramePacer frames_;
+  QuietPolls quiet_;
   struct Point {
     int x;
     int y;

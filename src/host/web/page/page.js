@@ -63,8 +63,8 @@
     context.putImageData(imageData, 0, 0);
   }
 
-  // The machine's waits: a timer, or the input that the machine was just
-  // given, once its event is over.
+  // The machine's waits: a timer (none for `ms` below 0), or the input that
+  // the machine was just given, once its event is over.
   let waking = null;
   function wait(ms) {
     return new Promise((resolve) => {
@@ -73,7 +73,7 @@
         if (waking === done) waking = null;
         resolve();
       };
-      const timer = setTimeout(done, ms);
+      const timer = ms < 0 ? 0 : setTimeout(done, ms);
       waking = done;
     });
   }
@@ -117,6 +117,8 @@
       // nothing in the magazine needs its sound sooner.
       const made = new AudioContext({ sampleRate: rateHz, latencyHint: 0.1 });
       this.context = made;
+      // A machine that waits for input alone hears of the sound starting.
+      made.addEventListener('statechange', () => made.state === 'running' && wake());
       this.analyser = made.createAnalyser();
       this.analyser.fftSize = 2048;
       this.analyser.connect(made.destination);
