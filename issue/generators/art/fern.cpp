@@ -50,7 +50,10 @@ PalettedImage PaintFern(const Font& font) {
   Random random(61);
   Mask bokeh(kScreenWidth, kScreenHeight);
   for (int i = 0; i < 26; ++i) {
-    FillCircle(bokeh, {random.Between(0, 640), random.Between(0, 480)}, random.Between(8, 30));
+    // Drawn one statement at a time: the order of a call's arguments is the compiler's choice.
+    const float radius = random.Between(8, 30);
+    const Vec2 centre{random.Between(0, 640), random.Between(0, 480)};
+    FillCircle(bokeh, centre, radius);
   }
   Paint(image, Blurred(bokeh, 3), 0, 0, Hex(0x50A070), 0.12f);
 
