@@ -21,12 +21,13 @@ play_packages=(
 )
 # The test and benchmark libraries, the DCL peers (libstorm, libdynamite,
 # and node-pkware through npm), a real window under Xvfb, the package's
-# checks, the formatting check, GNU time for the report's peak memory and
+# checks, the formatting check, GNU time for the report's peak memory,
 # Hunspell with its Hungarian and British English dictionaries for the
-# articles' spelling.
+# articles' spelling, and clang, whose build of the demo issue's generators
+# must write the same pieces as GCC's.
 test_packages=(
   "${play_packages[@]}"
-  clang-format clang-tidy
+  clang clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libopenmpt-dev
   libstorm-dev dynamite libdynamite-dev
   xvfb xdotool imagemagick x11-apps libx11-dev x11-utils
