@@ -34,9 +34,15 @@ decode_storm=$(decode_ratio 7 "")
 decode_dynamite=$(decode_ratio 8 binary)
 # Encoding: speed over libstorm's per class (the slowest class counts), and
 # the sizes of all inputs in both modes over libstorm's and the optimum's.
-encode_speed=$(awk '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 } on && $1 != "total" && $13 != "-" {
-    n++; log_sum += log($13); if (min == "" || $13 < min) { min = $13; slowest = $1 "/" $2 } }
-  END { if (n) printf "%.2f (geo. mean %.2f; slowest %s)", min, exp(log_sum / n), slowest }' "$out/dcl.txt")
+# Column 13 is with the search on every core, as vkissue runs it; 16 with one.
+encode_speed() {
+  awk -v column="$1" '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 } on && $1 != "total" && $column != "-" {
+      n++; log_sum += log($column); if (min == "" || $column < min) { min = $column; slowest = $1 "/" $2 } }
+    END { if (n) printf "%.2f (geo. mean %.2f; slowest %s)", min, exp(log_sum / n), slowest }' "$out/dcl.txt"
+}
+encode_threads=$(sed -n 's/.*"ours" with \([0-9]*\) search threads.*/\1/p' "$out/dcl.txt")
+encode_speed_all=$(encode_speed 13)
+encode_speed_one=$(encode_speed 16)
 encode_storm=$(awk '$1 == "total" && $2 == "both" { print $8 }' "$out/dcl.txt")
 encode_optimum=$(awk '$1 == "total" && $2 == "both" { printf "%.3f", ($9 - 1) * 100 }' "$out/dcl.txt")
 encode_optimum_worst=$(awk '/^Encoding/ { on = 1; getline; next } /^$/ { on = 0 } on && $1 != "total" && $9 != "-" {
@@ -95,7 +101,9 @@ zeros=$(decompress_figures zeros 0 $((1 + 518 * matches)))
 echo "Performance report: $(uname -srm), $(nproc) cores, $(date -u +%Y-%m-%dT%H:%MZ)"
 printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libstorm (geo. mean)" "${decode_storm%% *} x" "goal at least 5; ${decode_storm#* }"
 printf '%-52s%16s   %s\n' "DCL decoding speed, ours / libdynamite (geo. mean)" "${decode_dynamite%% *} x" "${decode_dynamite#* }"
-printf '%-52s%16s   %s\n' "DCL encoding speed, ours / libstorm (slowest class)" "${encode_speed%% *} x" "goal at least 1; ${encode_speed#* }"
+printf '%-52s%16s   %s\n' "DCL encoding speed, ours / libstorm (slowest class)" "${encode_speed_all%% *} x" \
+  "goal at least 1; $encode_threads search threads; ${encode_speed_all#* }"
+printf '%-52s%16s   %s\n' "DCL encoding speed, one thread / libstorm" "${encode_speed_one%% *} x" "${encode_speed_one#* }"
 printf '%-52s%16s   %s\n' "DCL encoded size, ours / libstorm (all inputs)" "$encode_storm x" "goal at most 0.97"
 printf '%-52s%16s   %s\n' "DCL encoded size, ours over the optimum (all inputs)" "+$encode_optimum %" "goal within 0.1 %; $encode_optimum_worst"
 # Peak memory in the figure column; the goal column says which goals the

@@ -41,6 +41,8 @@ extern "C" {
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "archive/dcl/explode.h"
 #include "archive/dcl/implode.h"
@@ -205,6 +207,21 @@ void ImplodeWith(benchmark::State& state, const InputClass& input, Encode encode
   state.counters["inputBytes"] = static_cast<double>(input.totalBytes);
 }
 
+// One work area for every input, as libstorm's peer keeps its own.
+Bytes ImplodeOnce(vk::dcl::Imploder& imploder, const Bytes& input) {
+  Bytes out;
+  size_t position = 0;
+  imploder.Implode(
+      [&](std::span<uint8_t> buffer) {
+        const size_t n = std::min(buffer.size(), input.size() - position);
+        std::memcpy(buffer.data(), input.data() + position, n);
+        position += n;
+        return n;
+      },
+      [&out](std::span<const uint8_t> block) { out.insert(out.end(), block.begin(), block.end()); });
+  return out;
+}
+
 int WriteInputs(const fs::path& folder, const std::vector<InputClass>& inputs) {
   for (const InputClass& input : inputs) {
     fs::create_directories(folder / input.name);
@@ -328,10 +345,20 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Explode/libdynamite/" + suffix).c_str(),
                                      [&input](benchmark::State& state) { ExplodeDynamite(state, input); });
       }
-      benchmark::RegisterBenchmark(("Implode/ours/" + suffix).c_str(), [&input,
-                                                                        mode](benchmark::State& state) {
-        ImplodeWith(state, input, [mode](const Bytes& bytes) { return vk::dcl::Implode(bytes, mode); });
-      })->Unit(benchmark::kMillisecond);
+      // With as many search threads as the machine has, as vkissue runs it,
+      // and with one.
+      for (const auto& [who, threads] :
+           {std::pair{"ours", std::thread::hardware_concurrency()}, std::pair{"ours-one-thread", 1u}}) {
+        benchmark::RegisterBenchmark(
+            ("Implode/" + std::string(who) + "/" + suffix).c_str(),
+            [&input, mode, threads](benchmark::State& state) {
+              vk::dcl::Imploder imploder(mode, DictionarySize::Bytes4096, vk::dcl::Search::Fast, threads);
+              ImplodeWith(state, input,
+                          [&imploder](const Bytes& bytes) { return ImplodeOnce(imploder, bytes); });
+              state.counters["threads"] = threads;
+            })
+            ->Unit(benchmark::kMillisecond);
+      }
       benchmark::RegisterBenchmark(("Implode/libstorm/" + suffix).c_str(), [&input,
                                                                             mode](benchmark::State& state) {
         vk::dcl::storm::Codec storm;

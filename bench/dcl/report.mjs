@@ -22,7 +22,7 @@ function measureOurs(name) {
   const output = execFileSync(
     dclBench,
     [
-      `--benchmark_filter=^[A-Za-z]+/[a-z]+/${name}/`,
+      `--benchmark_filter=^[A-Za-z]+/[a-z-]+/${name}/`,
       '--benchmark_min_time=0.5',
       '--benchmark_repetitions=3',
       '--benchmark_report_aggregates_only=true',
@@ -101,6 +101,8 @@ for (const name of classes) {
       optimumBytes: exhaustive?.outputBytes ?? NaN,
       theirsBytes,
       oursEncode: (encoder('ours')?.bytes_per_second ?? NaN) / 1e6,
+      oneThreadEncode: (encoder('ours-one-thread')?.bytes_per_second ?? NaN) / 1e6,
+      threads: encoder('ours')?.threads ?? NaN,
       stormEncode: (encoder('libstorm')?.bytes_per_second ?? NaN) / 1e6,
       theirsEncode,
     });
@@ -119,28 +121,36 @@ for (const r of rows) {
     `${pad(fixed(r.oursDecode / r.dynamite), 11)}${pad(fixed(r.oursDecode / r.theirsDecode), 11)}`);
 }
 
-console.log('\nEncoding, 4,096-byte dictionary: output bytes and MB/s of input ("optimum": our exhaustive search)');
+const threads = encoderRows[0]?.threads ?? NaN;
+console.log(`\nEncoding, 4,096-byte dictionary: output bytes and MB/s of input ("optimum": our exhaustive search; ` +
+  `"ours" with ${threads} search threads, "1 thread" with one)`);
 console.log(`${'class'.padEnd(9)}${pad('mode', 7)}${pad('input', 10)}${pad('ours', 10)}${pad('libstorm', 10)}` +
   `${pad('optimum', 10)}${pad('node-pk.', 10)}${pad('x storm', 8)}${pad('x opt.', 8)}${pad('x node', 7)}` +
-  `${pad('ours MB/s', 10)}${pad('storm', 8)}${pad('x storm', 8)}${pad('node', 7)}`);
+  `${pad('ours MB/s', 10)}${pad('storm', 8)}${pad('x storm', 8)}${pad('node', 7)}${pad('1 thread', 9)}${pad('x storm', 8)}`);
 const totals = new Map();
-const row = (name, mode, r, oursEncode, stormEncode, theirsEncode) =>
+const row = (name, mode, r, speeds) =>
   `${name.padEnd(9)}${pad(mode, 7)}${pad(r.input, 10)}${pad(r.ours, 10)}${pad(r.storm, 10)}${pad(r.optimum, 10)}` +
   `${pad(r.theirs, 10)}${pad(fixed(r.ours / r.storm, 3), 8)}${pad(fixed(r.ours / r.optimum, 4), 8)}` +
-  `${pad(fixed(r.ours / r.theirs, 3), 7)}${pad(fixed(oursEncode), 10)}${pad(fixed(stormEncode), 8)}` +
-  `${pad(fixed(oursEncode / stormEncode, 2), 8)}${pad(fixed(theirsEncode), 7)}`;
+  `${pad(fixed(r.ours / r.theirs, 3), 7)}${pad(fixed(speeds.ours), 10)}${pad(fixed(speeds.storm), 8)}` +
+  `${pad(fixed(speeds.ours / speeds.storm, 2), 8)}${pad(fixed(speeds.theirs), 7)}` +
+  `${pad(fixed(speeds.oneThread), 9)}${pad(fixed(speeds.oneThread / speeds.storm, 2), 8)}`;
 for (const r of encoderRows) {
   const sizes = { input: r.inputBytes, ours: r.oursBytes, storm: r.stormBytes, optimum: r.optimumBytes, theirs: r.theirsBytes };
-  console.log(row(r.name, r.mode, sizes, r.oursEncode, r.stormEncode, r.theirsEncode));
+  const speeds = { ours: r.oursEncode, storm: r.stormEncode, theirs: r.theirsEncode, oneThread: r.oneThreadEncode };
+  console.log(row(r.name, r.mode, sizes, speeds));
   for (const key of [r.mode, 'both']) {
-    const t = totals.get(key) ?? { input: 0, ours: 0, storm: 0, optimum: 0, theirs: 0, oursSeconds: 0, stormSeconds: 0 };
+    const t = totals.get(key) ??
+      { input: 0, ours: 0, storm: 0, optimum: 0, theirs: 0, oursSeconds: 0, stormSeconds: 0, oneThreadSeconds: 0 };
     for (const field of ['input', 'ours', 'storm', 'optimum', 'theirs']) t[field] += sizes[field];
     t.oursSeconds += r.inputBytes / 1e6 / r.oursEncode;
     t.stormSeconds += r.inputBytes / 1e6 / r.stormEncode;
+    t.oneThreadSeconds += r.inputBytes / 1e6 / r.oneThreadEncode;
     totals.set(key, t);
   }
 }
 for (const [key, t] of totals) {
-  console.log(row('total', key, t, t.input / 1e6 / t.oursSeconds, t.input / 1e6 / t.stormSeconds, NaN));
+  const seconds = (s) => t.input / 1e6 / s;
+  console.log(row('total', key, t,
+    { ours: seconds(t.oursSeconds), storm: seconds(t.stormSeconds), theirs: NaN, oneThread: seconds(t.oneThreadSeconds) }));
 }
 console.log(larger.length === 0 ? '\nOurs is nowhere larger than node-pkware\'s.' : `\nLarger than node-pkware's:\n${larger.join('\n')}`);

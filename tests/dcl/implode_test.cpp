@@ -59,6 +59,25 @@ TEST(Imploder, StreamsAnInputLongerThanItsBuffer) {
   }
 }
 
+// Threads take the segments of each block in turn, in whatever order they
+// finish: the stream must not show it.
+TEST(Imploder, WritesTheSameStreamWhateverTheNumberOfThreads) {
+  Bytes input;
+  while (input.size() < 600'000) {
+    for (const auto& sample : corpus::MakeCorpus())
+      input.insert(input.end(), sample.bytes.begin(), sample.bytes.end());
+  }
+  const Bytes alone = Implode(input, LiteralMode::Binary, DictionarySize::Bytes2048);
+  for (unsigned threads : {2u, 3u, 8u, 64u}) {
+    EXPECT_EQ(Implode(input, LiteralMode::Binary, DictionarySize::Bytes2048, Search::Fast, threads), alone)
+        << threads << " threads";
+  }
+  const Bytes part(input.begin(), input.begin() + 100'000);
+  EXPECT_EQ(Implode(part, LiteralMode::Ascii, DictionarySize::Bytes4096, Search::Exhaustive, 4),
+            Implode(part, LiteralMode::Ascii, DictionarySize::Bytes4096, Search::Exhaustive));
+  EXPECT_TRUE(ExplodeAll(alone).bytes == input);
+}
+
 TEST(Implode, ExhaustiveSearchIsNeverLarger) {
   for (const auto& sample : corpus::MakeCorpus()) {
     for (LiteralMode mode : kModes) {

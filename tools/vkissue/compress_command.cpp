@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "archive/dcl/implode.h"
 #include "commands.h"
@@ -37,7 +38,8 @@ void Compress(const CompressOptions& options) {
   files.AddWritten(options.output, [&](const std::filesystem::path& temporary) {
     OutputStream output(temporary, options.output);
     dcl::Imploder imploder(options.mode == "ascii" ? dcl::LiteralMode::Ascii : dcl::LiteralMode::Binary,
-                           DictionaryOfBytes(options.dictionaryBytes));
+                           DictionaryOfBytes(options.dictionaryBytes), dcl::Search::Fast,
+                           std::thread::hardware_concurrency());
     imploder.Implode(
         [&](std::span<uint8_t> buffer) {
           const size_t n = input.Read(buffer);

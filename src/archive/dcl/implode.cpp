@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "archive/dcl/tables.h"
 
@@ -12,37 +14,16 @@ namespace vk::dcl {
 namespace {
 
 // The parse runs over blocks of this many bytes; no token crosses a block's
-// end. A multiple of the finder's cycle, so that the buffer slides by one.
+// end. Each block is searched in segments of kSegmentBytes, which threads
+// take in turn: each begins with entering the dictionary's reach before it,
+// so they are much longer than that. The buffer keeps the dictionary's
+// reach of history when it slides.
 constexpr size_t kParseBlockBytes = size_t{1} << 18;
-static_assert(kParseBlockBytes % MatchFinder::kCycleBytes == 0);
-constexpr size_t kHistoryBytes = MatchFinder::kCycleBytes;
+constexpr size_t kSegmentBytes = size_t{1} << 15;
+constexpr size_t kSegmentsPerBlock = kParseBlockBytes / kSegmentBytes;
+static_assert(kParseBlockBytes % kSegmentBytes == 0);
+constexpr size_t kHistoryBytes = kMaxDistance;
 constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLength;
-
-// A fast search descends this many nodes at most. A match at least
-// kFollowLength long is followed to its end without searching the positions
-// inside it, but for the last kResumeBeforeEnd; it goes on at each of them
-// instead, shortened. Those positions still go into the trees, unless the
-// match is a run or a short period (no farther than kRunDistance), whose
-// positions the trees would only hold as long lists.
-constexpr unsigned kFastSteps = 64;
-constexpr size_t kFollowLength = 96;
-constexpr size_t kResumeBeforeEnd = 16;
-constexpr size_t kRunDistance = 64;
-// Of the positions inside a copy from farther back, the trees take the first
-// kInsertAllFirst, where a later copy of it is likeliest to begin, and every
-// other one after them: a later match found a byte off costs little, and
-// inserting among the trees' other copies of the same bytes is most of the
-// time spent on pictures.
-constexpr size_t kInsertAllFirst = 16;
-constexpr unsigned kExhaustiveSteps = kMaxDistance;
-// The latest run of each byte is remembered, unless a shorter one than this
-// would displace it while it is still in reach.
-constexpr size_t kRememberedRun = 64;
-// A fast search's trees tell strings apart by this many bytes: in long
-// repeats, where every string agrees with many others, a descent ends at the
-// first that agrees this far instead of comparing hundreds of bytes at each
-// node on its way. An exhaustive one tells them apart as far as a match goes.
-constexpr size_t kFastNiceLength = 192;
 
 constexpr unsigned kLiteralToken = 1;  // the length of a literal in the parse
 constexpr uint64_t kUnreached = std::numeric_limits<uint64_t>::max();
@@ -52,7 +33,6 @@ constexpr unsigned kBinaryLiteralBits = 8;
 struct Costs {
   std::array<uint32_t, 256> literal{};
   std::array<uint32_t, kMaxMatchLength + 1> length{};  // flag, length code and extra bits
-  std::array<uint32_t, 64> distanceHigh{};             // distance code bits by high part
   // The longest length from this one on that costs the same.
   std::array<uint16_t, kMaxMatchLength + 2> lastOfCost{};
 };
@@ -67,7 +47,6 @@ constexpr Costs MakeCosts(LiteralMode mode) {
     const unsigned symbol = LengthSymbol(length);
     costs.length[length] = kFlagBits + kLengthCodeBits[symbol] + kLengthExtraBits[symbol];
   }
-  for (unsigned high = 0; high < 64; ++high) costs.distanceHigh[high] = kDistanceCodeBits[high];
   costs.lastOfCost[kMaxMatchLength + 1] = kMaxMatchLength + 1;
   costs.lastOfCost[kMaxMatchLength] = kMaxMatchLength;
   for (unsigned length = kMaxMatchLength; length-- > kMinMatchLength;) {
@@ -81,25 +60,20 @@ constexpr Costs MakeCosts(LiteralMode mode) {
 constexpr Costs kBinaryCosts = MakeCosts(LiteralMode::Binary);
 constexpr Costs kAsciiCosts = MakeCosts(LiteralMode::Ascii);
 
-// Whether a run of one byte at least kFollowLength long begins one byte
-// before `bytes`, of which `available` are in the block.
-bool StartsLongRun(const uint8_t* bytes, size_t available) {
-  return bytes[-1] == bytes[0] && bytes[-2] != bytes[0] && available >= kFollowLength &&
-         CommonLength(bytes - 1, bytes, 0, kFollowLength) == kFollowLength;
-}
-
 }  // namespace
 
-Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search)
+Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search, unsigned threads)
     : mode_(mode),
       size_(size),
       lowBits_(LowDistanceBits(size)),
       exhaustive_(search == Search::Exhaustive),
       buffer_(new uint8_t[kBufferBytes]),
-      finder_(buffer_.get(), DictionaryBytes(size),
-              search == Search::Exhaustive ? kExhaustiveSteps : kFastSteps,
-              search == Search::Exhaustive ? kMaxMatchLength : kFastNiceLength),
-      arrival_(new uint64_t[kParseBlockBytes + 1]) {}
+      segments_(new SegmentOffers[kSegmentsPerBlock]),
+      arrival_(new uint64_t[kParseBlockBytes + 1]) {
+  const size_t searches = std::clamp<size_t>(threads, 1, kSegmentsPerBlock);
+  for (size_t i = 0; i < searches; ++i)
+    searches_.push_back(std::make_unique<OfferSearch>(buffer_.get(), size, search));
+}
 
 void Imploder::Fill(const ReadOperation& read) {
   while (!inputEnded_ && filled_ < kBufferBytes) {
@@ -111,8 +85,6 @@ void Imploder::Fill(const ReadOperation& read) {
 }
 
 void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
-  finder_.Reset();
-  runs_.fill({});
   filled_ = 0;
   inputEnded_ = false;
   writer_.PutByte(static_cast<uint8_t>(mode_));
@@ -123,7 +95,7 @@ void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
   size_t start = 0;
   while (start < filled_) {
     const size_t end = std::min(start + kParseBlockBytes, filled_);
-    Parse(start, end);
+    SearchAndWeigh(start, end);
     Send(start, end);
     write(writer_.WholeBytes());
     writer_.ForgetWholeBytes();
@@ -131,8 +103,6 @@ void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
     const size_t delta = end - kHistoryBytes;
     std::memmove(buffer_.get(), buffer_.get() + delta, filled_ - delta);
     filled_ -= delta;
-    finder_.Slide(delta);
-    for (Run& run : runs_) run = run.start >= delta ? Run{run.start - delta, run.end - delta} : Run{};
     start = kHistoryBytes;
     Fill(read);
   }
@@ -150,170 +120,98 @@ void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
 // The cheapest way through [start, end), by offset from start: each
 // position's cost and the step that reaches it, in one number so that
 // weighing a step is one branch-free minimum. Of two equal costs the
-// shorter step wins.
-void Imploder::Parse(size_t start, size_t end) {
-  const Costs& costs = mode_ == LiteralMode::Ascii ? kAsciiCosts : kBinaryCosts;
-  const unsigned lowBits = lowBits_;
-  const auto distanceCost = [&costs](size_t distance, unsigned bits) {
-    return costs.distanceHigh[(distance - 1) >> bits] + bits;
-  };
-  const size_t span = end - start;
-  std::fill_n(arrival_.get(), span + 1, kUnreached);
+// shorter step wins. The segments are weighed in order, each as soon as its
+// search is done.
+void Imploder::SearchAndWeigh(size_t start, size_t end) {
+  std::fill_n(arrival_.get(), end - start + 1, kUnreached);
   arrival_[0] = 0;
+  const size_t count = (end - start + kSegmentBytes - 1) / kSegmentBytes;
+  const auto from = [start](size_t segment) { return start + segment * kSegmentBytes; };
+  const auto to = [start, end](size_t segment) {
+    return std::min(end, start + (segment + 1) * kSegmentBytes);
+  };
+  const size_t threads = std::min(searches_.size(), count);
+  if (threads == 1) {
+    for (size_t segment = 0; segment < count; ++segment) {
+      searches_[0]->Find(start, end, from(segment), to(segment), filled_, segments_[segment]);
+      Weigh(start, from(segment), to(segment), segments_[segment]);
+    }
+    return;
+  }
+
+  for (size_t segment = 0; segment < count; ++segment) {
+    segments_[segment].ready.store(false);
+    segments_[segment].failure = nullptr;
+  }
+  std::atomic<size_t> next = 0;
+  std::vector<std::thread> workers;
+  // However the weighing ends, the threads finish the block's segments first.
+  struct Joined {
+    std::vector<std::thread>& threads;
+    ~Joined() {
+      for (std::thread& thread : threads) thread.join();
+    }
+  } joined{workers};
+  for (size_t thread = 0; thread < threads; ++thread) {
+    workers.emplace_back([&, search = searches_[thread].get()] {
+      for (size_t segment; (segment = next.fetch_add(1)) < count;) {
+        SegmentOffers& found = segments_[segment];
+        try {
+          search->Find(start, end, from(segment), to(segment), filled_, found);
+        } catch (...) {
+          found.failure = std::current_exception();
+        }
+        found.ready.store(true, std::memory_order_release);
+        found.ready.notify_one();
+      }
+    });
+  }
+  for (size_t segment = 0; segment < count; ++segment) {
+    SegmentOffers& found = segments_[segment];
+    found.ready.wait(false, std::memory_order_acquire);
+    if (found.failure) std::rethrow_exception(found.failure);
+    Weigh(start, from(segment), to(segment), found);
+  }
+}
+
+void Imploder::Weigh(size_t start, size_t from, size_t to, const SegmentOffers& found) {
+  const Costs& costs = mode_ == LiteralMode::Ascii ? kAsciiCosts : kBinaryCosts;
   uint64_t* const arrival = arrival_.get();
   const auto relax = [arrival](size_t target, uint64_t cost, size_t length, size_t distance) {
     arrival[target] = std::min(arrival[target], cost << 32 | length << 16 | distance);
   };
-  const auto relaxMatch = [&](size_t at, uint64_t here, size_t shorter, size_t longest, size_t distance) {
-    const uint64_t base = here + distanceCost(distance, lowBits);
-    if (exhaustive_) {
-      for (size_t length = shorter + 1; length < longest; ++length) {
-        relax(at + length, base + costs.length[length], length, distance);
-      }
-    } else {
-      // Only the longest of each run of lengths that cost the same: with the
-      // rest of the stream cheaper from a later position, as it nearly always
-      // is, a longer step for the same bits is never worse. One byte short
-      // of the longest is weighed too: that byte may begin a cheaper step
-      // with the next.
-      for (size_t length = costs.lastOfCost[shorter + 1]; length < longest;
-           length = costs.lastOfCost[length + 1]) {
-        relax(at + length, base + costs.length[length], length, distance);
-      }
-      if (longest - 1 > shorter)
-        relax(at + longest - 1, base + costs.length[longest - 1], longest - 1, distance);
-    }
-    relax(at + longest, base + costs.length[longest], longest, distance);
-  };
-  followed_.clear();
-  size_t followedFrom = start;  // where the match followed begins
-  size_t resume = start;        // where the search resumes inside it
-  for (size_t position = start; position < end; ++position) {
+  const bool exhaustive = exhaustive_;
+  const Offer* offer = found.offers.data();
+  for (size_t position = from; position < to; ++position) {
     const size_t at = position - start;
-    const uint64_t here = arrival[at] >> 32;
-    relax(at + 1, here + costs.literal[buffer_[position]], kLiteralToken, 0);
-    const size_t room = std::min<size_t>(kMaxMatchLength, end - position);
-
-    const uint8_t* const bytes = buffer_.get() + position;
-    if (position < resume && followed_.back().distance > kRunDistance &&
-        StartsLongRun(bytes, end - position)) {
-      // A run inside a copy from afar is cheaper sent as a run.
-      resume = position;
-    }
-    if (position < resume) {
-      const size_t inside = position - followedFrom;
-      if (followed_.back().distance > kRunDistance && (inside < kInsertAllFirst || position % 2 == 0))
-        finder_.Insert(position, filled_ - position);
-      // Each match found where the long one began, as far as it goes and one
-      // byte short of that, and one step to where the search resumes.
-      bool resumeReached = false;
-      for (const Followed& match : followed_) {
-        if (match.end <= position + kMinMatchLength) continue;
-        const size_t longest = std::min(match.end - position, room);
-        const uint64_t base = here + distanceCost(match.distance, lowBits);
-        if (longest - 1 > kMinMatchLength)
-          relax(at + longest - 1, base + costs.length[longest - 1], longest - 1, match.distance);
-        relax(at + longest, base + costs.length[longest], longest, match.distance);
-        const size_t toResume = resume - position;
-        if (!resumeReached && match.end >= resume && toResume > kMinMatchLength && toResume < longest) {
-          relax(at + toResume, base + costs.length[toResume], toResume, match.distance);
-          resumeReached = true;
+    relax(at + 1, (arrival[at] >> 32) + costs.literal[buffer_[position]], kLiteralToken, 0);
+    for (const Offer* const last = found.offers.data() + found.ends[position - from]; offer != last;
+         ++offer) {
+      const size_t source = offer->source;
+      const size_t shorter = offer->shorter;
+      const size_t longest = offer->longest;
+      const size_t distance = offer->distance;
+      const uint64_t base = (arrival[source] >> 32) + offer->distanceBits;
+      if (exhaustive) {
+        for (size_t length = shorter + 1; length < longest; ++length) {
+          relax(source + length, base + costs.length[length], length, distance);
         }
-      }
-      continue;
-    }
-
-    const Found found = finder_.Find(position, filled_ - position);
-    std::span<const Match> matches = found.matches;
-    if (!followed_.empty()) {
-      if (position == resume && !matches.empty() && matches.back().distance != followed_.back().distance) {
-        // A match found where the search resumes may have begun inside the
-        // followed one: it is weighed from each position it holds from.
-        const size_t distance = matches.back().distance;
-        const size_t reach = position + std::min<size_t>(matches.back().length, room);
-        size_t earliest = position;
-        while (earliest > followedFrom && earliest > distance + 1 && reach - earliest < kMaxMatchLength &&
-               buffer_[earliest - 1] == buffer_[earliest - 1 - distance]) {
-          --earliest;
+      } else {
+        // Only the longest of each run of lengths that cost the same: with
+        // the rest of the stream cheaper from a later position, as it nearly
+        // always is, a longer step for the same bits is never worse. One
+        // byte short of the longest is weighed too: that byte may begin a
+        // cheaper step with the next.
+        for (size_t length = costs.lastOfCost[shorter + 1]; length < longest;
+             length = costs.lastOfCost[length + 1]) {
+          relax(source + length, base + costs.length[length], length, distance);
         }
-        const uint64_t distanceBits = distanceCost(distance, lowBits);
-        for (size_t from = earliest; from < position; ++from) {
-          const size_t length = reach - from;
-          relax(reach - start, (arrival[from - start] >> 32) + distanceBits + costs.length[length], length,
-                distance);
-        }
+        if (longest - 1 > shorter)
+          relax(source + longest - 1, base + costs.length[longest - 1], longest - 1, distance);
       }
-      // The followed match's distances: the trees may not hold the
-      // positions that would find them.
-      const size_t limit = std::min<size_t>(kMaxMatchLength, filled_ - position);
-      for (const Followed& match : followed_) {
-        if (match.end <= position) continue;
-        const size_t length = std::min(match.end - position, limit);
-        matches = WithRepeat(matches, {static_cast<uint16_t>(length), match.distance});
-      }
-      if (position >= followed_.back().end) followed_.clear();
-    }
-    if (room >= kMinMatchLength && found.pairDistance != 0 && found.pairDistance <= kMaxShortMatchDistance) {
-      relax(at + kMinMatchLength,
-            here + costs.length[kMinMatchLength] + distanceCost(found.pairDistance, kShortMatchLowBits),
-            kMinMatchLength, found.pairDistance);
-    }
-    size_t shorter = kMinMatchLength;
-    for (const Match& match : matches) {
-      const size_t longest = std::min<size_t>(match.length, room);
-      if (longest <= shorter) continue;
-      relaxMatch(at, here, shorter, longest, match.distance);
-      shorter = longest;
-    }
-    if (exhaustive_ || matches.empty()) continue;
-    const Match last = matches.back();
-    if (last.length >= kFollowLength) {
-      followed_.clear();
-      for (const Match& match : matches) followed_.push_back({position + match.length, match.distance});
-      // The longest may go on past the longest length a step can have.
-      Followed& longest = followed_.back();
-      if (last.length == kMaxMatchLength) {
-        longest.end = position + CommonLength(buffer_.get() + position - longest.distance,
-                                              buffer_.get() + position, kMaxMatchLength, end - position);
-      }
-      followedFrom = position;
-      resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
-    }
-    if (last.distance == 1 && at != 0 && position >= 2 && bytes[-2] != bytes[0]) {
-      // A run begins a byte back. The trees may not lead from there to the
-      // last run of that byte, the positions near its end lying across the
-      // way: that run is offered as it stands, from as near its end as this
-      // one's length allows.
-      const size_t from = position - 1;
-      const size_t runEnd = last.length >= kFollowLength ? followed_.back().end : position + last.length;
-      Run& run = runs_[bytes[0]];
-      const size_t there = std::max(run.start, run.end - std::min(run.end, runEnd - from));
-      if (run.end != 0 && from - there <= DictionaryBytes(size_)) {
-        const size_t length =
-            CommonLength(buffer_.get() + there, bytes - 1, 0, std::min<size_t>(kMaxMatchLength, end - from));
-        if (length > kMinMatchLength)
-          relaxMatch(at - 1, arrival[at - 1] >> 32, kMinMatchLength, length, from - there);
-      }
-      if (runEnd - from >= kRememberedRun || from - run.start > DictionaryBytes(size_)) run = {from, runEnd};
+      relax(source + longest, base + costs.length[longest], longest, distance);
     }
   }
-}
-
-// `found` with one more match, unless a nearer one is as long.
-std::span<const Match> Imploder::WithRepeat(std::span<const Match> found, Match repeat) {
-  if (repeat.length <= kMinMatchLength) return found;
-  size_t count = 0;
-  size_t k = 0;
-  for (; k < found.size() && found[k].distance <= repeat.distance; ++k) {
-    if (found[k].length >= repeat.length) return found;
-    if (found[k].distance < repeat.distance) merged_[count++] = found[k];
-  }
-  merged_[count++] = repeat;
-  for (; k < found.size(); ++k) {
-    if (found[k].length > repeat.length) merged_[count++] = found[k];
-  }
-  std::copy_n(merged_.begin(), count, withRepeat_.begin());
-  return {withRepeat_.data(), count};
 }
 
 void Imploder::Send(size_t start, size_t end) {
@@ -352,7 +250,7 @@ void Imploder::SendMatch(unsigned length, size_t distance) {
 }
 
 std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode, DictionarySize size,
-                             Search search) {
+                             Search search, unsigned threads) {
   std::vector<uint8_t> out;
   size_t position = 0;
   const ReadOperation read = [&](std::span<uint8_t> buffer) {
@@ -364,7 +262,7 @@ std::vector<uint8_t> Implode(std::span<const uint8_t> input, LiteralMode mode, D
   const WriteOperation write = [&](std::span<const uint8_t> bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
   };
-  Imploder(mode, size, search).Implode(read, write);
+  Imploder(mode, size, search, threads).Implode(read, write);
   return out;
 }
 

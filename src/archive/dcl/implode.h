@@ -3,9 +3,10 @@
 // every position's matches (the nearest of each length) and literals are
 // weighed by their cost in bits, and the cheapest path through each block of
 // the input is sent. Inside a long match, the matches found where it began
-// stand in for a search.
+// stand in for a search. The search, most of the work, may run on several
+// threads, a segment of the block each; the stream is the same for any
+// number of them.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,27 +14,25 @@
 
 #include "archive/dcl/bit_writer.h"
 #include "archive/dcl/format.h"
-#include "archive/dcl/match_finder.h"
+#include "archive/dcl/offer_search.h"
 #include "archive/dcl/operations.h"
 
 namespace vk::dcl {
 
-enum class Search : uint8_t {
-  Fast,        // bounded descents, long matches followed without searching inside them
-  Exhaustive,  // every match at every position weighed: the smallest stream the format allows
-};
-
-// The encoder and its work area, a few megabytes whatever the input's size.
-// One serves any number of inputs, one after another.
+// The encoder and its work area, a few megabytes for each search thread
+// whatever the input's size. One serves any number of inputs, one after
+// another.
 class Imploder {
  public:
-  Imploder(LiteralMode mode, DictionarySize size, Search search = Search::Fast);
+  // `threads` search at once; with 1 the calling thread does all the work.
+  Imploder(LiteralMode mode, DictionarySize size, Search search = Search::Fast, unsigned threads = 1);
 
   // Reads the input through `read` until it delivers 0 bytes and writes one
   // complete stream, header and end code included, through `write` in
   // pieces of any size. When the end code ends on a byte boundary a zero
   // byte follows it, for decoders that read one byte ahead; so even the
   // empty input gives 5 bytes, more than the 4 that some decoders refuse.
+  // Both are called on the calling thread.
   void Implode(const ReadOperation& read, const WriteOperation& write);
 
  private:
@@ -43,8 +42,8 @@ class Imploder {
   };
 
   void Fill(const ReadOperation& read);
-  void Parse(size_t start, size_t end);
-  std::span<const Match> WithRepeat(std::span<const Match> found, Match repeat);
+  void SearchAndWeigh(size_t start, size_t end);
+  void Weigh(size_t start, size_t from, size_t to, const SegmentOffers& found);
   void Send(size_t start, size_t end);
   void SendLiteral(uint8_t value);
   void SendMatch(unsigned length, size_t distance);
@@ -56,24 +55,11 @@ class Imploder {
   std::unique_ptr<uint8_t[]> buffer_;  // history, the block being parsed and its look-ahead
   size_t filled_ = 0;
   bool inputEnded_ = false;
-  MatchFinder finder_;
+  std::vector<std::unique_ptr<OfferSearch>> searches_;  // one for each thread
+  std::unique_ptr<SegmentOffers[]> segments_;           // of the block being parsed
   std::unique_ptr<uint64_t[]>
       arrival_;  // cost << 32 | step length << 16 | step distance, by offset in the block
   std::vector<Step> tokens_;
-  // The matches found where a long match starts, followed through it.
-  struct Followed {
-    size_t end;
-    uint16_t distance;
-  };
-  std::vector<Followed> followed_;
-  // Where the latest run of each byte value begins and ends.
-  struct Run {
-    size_t start;
-    size_t end;  // 0 for none
-  };
-  std::array<Run, 256> runs_{};
-  std::array<Match, kMaxMatchLength> merged_{};
-  std::array<Match, kMaxMatchLength> withRepeat_{};
   BitWriter writer_;
 };
 
@@ -81,6 +67,6 @@ class Imploder {
 [[nodiscard]] std::vector<uint8_t> Implode(std::span<const uint8_t> input,
                                            LiteralMode mode = LiteralMode::Binary,
                                            DictionarySize size = DictionarySize::Bytes4096,
-                                           Search search = Search::Fast);
+                                           Search search = Search::Fast, unsigned threads = 1);
 
 }  // namespace vk::dcl

@@ -126,15 +126,4 @@ void MatchFinder::Insert(size_t position, size_t available) {
   if (available >= kKeyBytes) Descend<false>(position, available);
 }
 
-void MatchFinder::Slide(size_t delta) {
-  const auto shift = [delta](uint32_t& stored) {
-    stored = stored > delta ? static_cast<uint32_t>(stored - delta) : kNone;
-  };
-  std::for_each(root_.get(), root_.get() + kRoots, shift);
-  std::for_each(children_.get(), children_.get() + kChildren, shift);
-  // Kept modulo 2^16, they move down by the same amount.
-  for (size_t pair = 0; pair < kPairs; ++pair)
-    lastPair_[pair] = static_cast<uint16_t>(lastPair_[pair] - delta);
-}
-
 }  // namespace vk::dcl

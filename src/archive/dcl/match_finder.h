@@ -63,11 +63,9 @@ class MatchFinder {
   Found Find(size_t position, size_t available);
   // Only inserts `position`.
   void Insert(size_t position, size_t available);
-  // The buffer's bytes moved down by `delta`, a multiple of kCycleBytes.
-  void Slide(size_t delta);
 
-  // Tree nodes are kept for this many positions back, at least the largest
-  // distance; the buffer keeps as many bytes of history when it slides.
+  // Tree nodes are kept for this many positions back, more than the largest
+  // distance.
   static constexpr size_t kCycleBytes = 2 * kMaxDistance;
   // The trees are found by a hash of their strings' first 3 bytes.
   static constexpr unsigned kTreeBits = 14;

@@ -1,0 +1,202 @@
+#include "archive/dcl/offer_search.h"
+
+#include <algorithm>
+
+#include "archive/dcl/tables.h"
+
+namespace vk::dcl {
+
+namespace {
+
+// A fast search descends this many nodes at most. A match at least
+// kFollowLength long is followed to its end without searching the positions
+// inside it, but for the last kResumeBeforeEnd; it goes on at each of them
+// instead, shortened. Those positions still go into the trees, unless the
+// match is a run or a short period (no farther than kRunDistance), whose
+// positions the trees would only hold as long lists.
+constexpr unsigned kFastSteps = 64;
+constexpr size_t kFollowLength = 96;
+constexpr size_t kResumeBeforeEnd = 16;
+constexpr size_t kRunDistance = 64;
+// Of the positions inside a copy from farther back, the trees take the first
+// kInsertAllFirst, where a later copy of it is likeliest to begin, and every
+// other one after them: a later match found a byte off costs little, and
+// inserting among the trees' other copies of the same bytes is most of the
+// time spent on pictures.
+constexpr size_t kInsertAllFirst = 16;
+constexpr unsigned kExhaustiveSteps = kMaxDistance;
+// The latest run of each byte is remembered, unless a shorter one than this
+// would displace it while it is still in reach.
+constexpr size_t kRememberedRun = 64;
+// A fast search's trees tell strings apart by this many bytes: in long
+// repeats, where every string agrees with many others, a descent ends at the
+// first that agrees this far instead of comparing hundreds of bytes at each
+// node on its way. An exhaustive one tells them apart as far as a match goes.
+constexpr size_t kFastNiceLength = 192;
+
+uint16_t DistanceBits(size_t distance, unsigned lowBits) {
+  return static_cast<uint16_t>(kDistanceCodeBits[(distance - 1) >> lowBits] + lowBits);
+}
+
+// Whether a run of one byte at least kFollowLength long begins one byte
+// before `bytes`, of which `available` are in the block.
+bool StartsLongRun(const uint8_t* bytes, size_t available) {
+  return bytes[-1] == bytes[0] && bytes[-2] != bytes[0] && available >= kFollowLength &&
+         CommonLength(bytes - 1, bytes, 0, kFollowLength) == kFollowLength;
+}
+
+}  // namespace
+
+OfferSearch::OfferSearch(const uint8_t* buffer, DictionarySize size, Search search)
+    : buffer_(buffer),
+      dictionaryBytes_(DictionaryBytes(size)),
+      lowBits_(LowDistanceBits(size)),
+      exhaustive_(search == Search::Exhaustive),
+      finder_(buffer, DictionaryBytes(size), exhaustive_ ? kExhaustiveSteps : kFastSteps,
+              exhaustive_ ? kMaxMatchLength : kFastNiceLength) {}
+
+void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t to, size_t filled,
+                       SegmentOffers& out) {
+  std::vector<Offer>& offers = out.offers;
+  offers.clear();
+  out.ends.clear();
+  // Copies of 2 bytes are offered only from the pair table, with the short
+  // distance code; any other step shorter than 3 bytes, as one near the
+  // block's end would be, is left out.
+  const auto offer = [&](size_t source, size_t shorter, size_t longest, size_t distance) {
+    if (longest > kMinMatchLength) {
+      offers.push_back({static_cast<uint32_t>(source), static_cast<uint16_t>(shorter),
+                        static_cast<uint16_t>(longest), static_cast<uint16_t>(distance),
+                        DistanceBits(distance, lowBits_)});
+    }
+  };
+
+  finder_.Reset();
+  for (size_t position = from - std::min(from, dictionaryBytes_); position < from; ++position)
+    finder_.Insert(position, filled - position);
+  runs_.fill({});
+  followed_.clear();
+  size_t followedFrom = from;  // where the match followed begins
+  size_t resume = from;        // where the search resumes inside it
+  for (size_t position = from; position < to;
+       out.ends.push_back(static_cast<uint32_t>(offers.size())), ++position) {
+    const size_t at = position - blockStart;
+    const size_t room = std::min<size_t>(kMaxMatchLength, blockEnd - position);
+
+    const uint8_t* const bytes = buffer_ + position;
+    if (position < resume && followed_.back().distance > kRunDistance &&
+        StartsLongRun(bytes, blockEnd - position)) {
+      // A run inside a copy from afar is cheaper sent as a run.
+      resume = position;
+    }
+    if (position < resume) {
+      const size_t inside = position - followedFrom;
+      if (followed_.back().distance > kRunDistance && (inside < kInsertAllFirst || position % 2 == 0))
+        finder_.Insert(position, filled - position);
+      // Each match found where the long one began, as far as it goes and one
+      // byte short of that, and one step to where the search resumes.
+      bool resumeReached = false;
+      for (const Followed& match : followed_) {
+        if (match.end <= position + kMinMatchLength) continue;
+        const size_t longest = std::min(match.end - position, room);
+        offer(at, longest - 1 > kMinMatchLength ? longest - 2 : longest - 1, longest, match.distance);
+        const size_t toResume = resume - position;
+        if (!resumeReached && match.end >= resume && toResume > kMinMatchLength && toResume < longest) {
+          offer(at, toResume - 1, toResume, match.distance);
+          resumeReached = true;
+        }
+      }
+      continue;
+    }
+
+    const Found found = finder_.Find(position, filled - position);
+    std::span<const Match> matches = found.matches;
+    if (!followed_.empty()) {
+      if (position == resume && !matches.empty() && matches.back().distance != followed_.back().distance) {
+        // A match found where the search resumes may have begun inside the
+        // followed one: it is offered from each position it holds from.
+        const size_t distance = matches.back().distance;
+        const size_t reach = position + std::min<size_t>(matches.back().length, room);
+        size_t earliest = position;
+        while (earliest > followedFrom && earliest > distance + 1 && reach - earliest < kMaxMatchLength &&
+               buffer_[earliest - 1] == buffer_[earliest - 1 - distance]) {
+          --earliest;
+        }
+        for (size_t source = earliest; source < position; ++source) {
+          offer(source - blockStart, reach - source - 1, reach - source, distance);
+        }
+      }
+      // The followed match's distances: the trees may not hold the
+      // positions that would find them.
+      const size_t limit = std::min<size_t>(kMaxMatchLength, filled - position);
+      for (const Followed& match : followed_) {
+        if (match.end <= position) continue;
+        const size_t length = std::min(match.end - position, limit);
+        matches = WithRepeat(matches, {static_cast<uint16_t>(length), match.distance});
+      }
+      if (position >= followed_.back().end) followed_.clear();
+    }
+    if (room >= kMinMatchLength && found.pairDistance != 0 && found.pairDistance <= kMaxShortMatchDistance) {
+      offers.push_back({static_cast<uint32_t>(at), kMinMatchLength - 1, kMinMatchLength,
+                        static_cast<uint16_t>(found.pairDistance),
+                        DistanceBits(found.pairDistance, kShortMatchLowBits)});
+    }
+    size_t shorter = kMinMatchLength;
+    for (const Match& match : matches) {
+      const size_t longest = std::min<size_t>(match.length, room);
+      if (longest <= shorter) continue;
+      offer(at, shorter, longest, match.distance);
+      shorter = longest;
+    }
+    if (exhaustive_ || matches.empty()) continue;
+    const Match last = matches.back();
+    if (last.length >= kFollowLength) {
+      followed_.clear();
+      for (const Match& match : matches) followed_.push_back({position + match.length, match.distance});
+      // The longest may go on past the longest length a step can have.
+      Followed& longest = followed_.back();
+      if (last.length == kMaxMatchLength) {
+        longest.end = position + CommonLength(buffer_ + position - longest.distance, buffer_ + position,
+                                              kMaxMatchLength, blockEnd - position);
+      }
+      followedFrom = position;
+      resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
+    }
+    if (last.distance == 1 && at != 0 && position >= 2 && bytes[-2] != bytes[0]) {
+      // A run begins a byte back. The trees may not lead from there to the
+      // last run of that byte, the positions near its end lying across the
+      // way: that run is offered as it stands, from as near its end as this
+      // one's length allows.
+      const size_t runFrom = position - 1;
+      const size_t runEnd = last.length >= kFollowLength ? followed_.back().end : position + last.length;
+      Run& run = runs_[bytes[0]];
+      const size_t there = std::max(run.start, run.end - std::min(run.end, runEnd - runFrom));
+      if (run.end != 0 && runFrom - there <= dictionaryBytes_) {
+        const size_t length = CommonLength(buffer_ + there, bytes - 1, 0,
+                                           std::min<size_t>(kMaxMatchLength, blockEnd - runFrom));
+        offer(at - 1, kMinMatchLength, length, runFrom - there);
+      }
+      if (runEnd - runFrom >= kRememberedRun || runFrom - run.start > dictionaryBytes_)
+        run = {runFrom, runEnd};
+    }
+  }
+}
+
+// `found` with one more match, unless a nearer one is as long.
+std::span<const Match> OfferSearch::WithRepeat(std::span<const Match> found, Match repeat) {
+  if (repeat.length <= kMinMatchLength) return found;
+  size_t count = 0;
+  size_t k = 0;
+  for (; k < found.size() && found[k].distance <= repeat.distance; ++k) {
+    if (found[k].length >= repeat.length) return found;
+    if (found[k].distance < repeat.distance) merged_[count++] = found[k];
+  }
+  merged_[count++] = repeat;
+  for (; k < found.size(); ++k) {
+    if (found[k].length > repeat.length) merged_[count++] = found[k];
+  }
+  std::copy_n(merged_.begin(), count, withRepeat_.begin());
+  return {withRepeat_.data(), count};
+}
+
+}  // namespace vk::dcl
