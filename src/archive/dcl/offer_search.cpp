@@ -59,12 +59,18 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
                        SegmentOffers& out) {
   std::vector<Offer>& offers = out.offers;
   offers.clear();
-  out.ends.clear();
+  out.ends.resize(to - from);
+  // The search begins the dictionary's reach before the segment, offering
+  // nothing there, so that at the segment the trees hold what they would
+  // had it begun with the input.
+  const size_t primed = from - std::min(from, dictionaryBytes_);
+  bool offering = false;
   // Copies of 2 bytes are offered only from the pair table, with the short
   // distance code; any other step shorter than 3 bytes, as one near the
   // block's end would be, is left out.
-  const auto offer = [&](size_t source, size_t shorter, size_t longest, size_t distance) {
-    if (longest > kMinMatchLength) {
+  const auto offer = [&](size_t source, size_t shorter, size_t longest, size_t distance)
+      __attribute__((always_inline)) {
+    if (offering && longest > kMinMatchLength) {
       offers.push_back({static_cast<uint32_t>(source), static_cast<uint16_t>(shorter),
                         static_cast<uint16_t>(longest), static_cast<uint16_t>(distance),
                         DistanceBits(distance, lowBits_)});
@@ -72,14 +78,15 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
   };
 
   finder_.Reset();
-  for (size_t position = from - std::min(from, dictionaryBytes_); position < from; ++position)
-    finder_.Insert(position, filled - position);
   runs_.fill({});
   followed_.clear();
-  size_t followedFrom = from;  // where the match followed begins
-  size_t resume = from;        // where the search resumes inside it
-  for (size_t position = from; position < to;
-       out.ends.push_back(static_cast<uint32_t>(offers.size())), ++position) {
+  size_t followedFrom = primed;  // where the match followed begins
+  size_t resume = primed;        // where the search resumes inside it
+  const auto record = [&](size_t position) {
+    if (offering) out.ends[position - from] = static_cast<uint32_t>(offers.size());
+  };
+  for (size_t position = primed; position < to; record(position), ++position) {
+    offering = position >= from;
     const size_t at = position - blockStart;
     const size_t room = std::min<size_t>(kMaxMatchLength, blockEnd - position);
 
@@ -118,7 +125,8 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
         const size_t distance = matches.back().distance;
         const size_t reach = position + std::min<size_t>(matches.back().length, room);
         size_t earliest = position;
-        while (earliest > followedFrom && earliest > distance + 1 && reach - earliest < kMaxMatchLength &&
+        while (earliest > std::max(followedFrom, blockStart) && earliest > distance + 1 &&
+               reach - earliest < kMaxMatchLength &&
                buffer_[earliest - 1] == buffer_[earliest - 1 - distance]) {
           --earliest;
         }
@@ -136,7 +144,8 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
       }
       if (position >= followed_.back().end) followed_.clear();
     }
-    if (room >= kMinMatchLength && found.pairDistance != 0 && found.pairDistance <= kMaxShortMatchDistance) {
+    if (offering && room >= kMinMatchLength && found.pairDistance != 0 &&
+        found.pairDistance <= kMaxShortMatchDistance) {
       offers.push_back({static_cast<uint32_t>(at), kMinMatchLength - 1, kMinMatchLength,
                         static_cast<uint16_t>(found.pairDistance),
                         DistanceBits(found.pairDistance, kShortMatchLowBits)});
