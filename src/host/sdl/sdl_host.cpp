@@ -45,9 +45,9 @@ SdlHost::~SdlHost() {
   if (trace_) trace_->Underruns(audio_.Underruns());
   trace_.reset();
   RememberWindow();
-  const bool windowGone = video_->WindowGone();  // then SDL stays open, as SdlVideo says
+  const bool stayOpen = video_->MustStayOpen();
   video_.reset();
-  if (!windowGone) SDL_Quit();
+  if (!stayOpen) SDL_Quit();
 }
 
 void SdlHost::Attach(platform::MachineIo& machine) {
@@ -115,6 +115,8 @@ void SdlHost::PumpEvents(uint64_t waitUs) {
     std::this_thread::sleep_for(std::chrono::microseconds(waitUs));
   }
   while (SDL_PollEvent(&event) != 0) Handle(event);
+  // Whichever call of SDL's met the loss came back; the run ends here.
+  if (video_->DisplayLost()) throw HostError(video_->DisplayLossMessage());
   if (StopSignalled() || video_->WindowGone()) closeRequested_ = true;
 }
 

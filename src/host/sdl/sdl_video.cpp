@@ -67,6 +67,7 @@ SdlVideo::SdlVideo(const WindowOptions& options) {
                              start.height, flags);
   if (window_ == nullptr) FailSdl("cannot open the window");
   windowWatch_ = std::make_unique<X11WindowWatch>(window_);
+  displayWatch_ = std::make_unique<X11DisplayWatch>(window_);
   SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, kLogicalWidth, kLogicalHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -81,13 +82,15 @@ SdlVideo::SdlVideo(const WindowOptions& options) {
 
 SdlVideo::~SdlVideo() {
   // Closing SDL's video after another client destroyed the window would
-  // meet that window's errors once SDL has put Xlib's fatal handler back:
-  // it is left to the process's end, which follows.
-  if (WindowGone()) return;
+  // meet that window's errors once SDL has put Xlib's fatal handler back,
+  // and a lost display has nothing left to close: it is left to the
+  // process's end, which follows.
+  if (MustStayOpen()) return;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   windowWatch_.reset();  // while the display is still open
+  displayWatch_.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

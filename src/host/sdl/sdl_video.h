@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/common/window_settings.h"
+#include "host/sdl/x11_display_watch.h"
 #include "host/sdl/x11_window_watch.h"
 #include "platform/machine_io.h"
 
@@ -58,6 +60,13 @@ class SdlVideo {
   // Whether another client destroyed the window; SDL_SYSWMEVENTs tell it.
   [[nodiscard]] bool WindowGone() const { return windowWatch_->WindowGone(); }
   void HandleSystemEvent(const SDL_SysWMmsg* message) { windowWatch_->Handle(message); }
+  // Whether the display went away under the window; then every SDL call on
+  // it returns at once, and DisplayLossMessage says what happened.
+  [[nodiscard]] bool DisplayLost() const { return displayWatch_->DisplayLost(); }
+  [[nodiscard]] std::string DisplayLossMessage() const { return displayWatch_->LossMessage(); }
+  // Whether SDL's video must be left open to the process's end, as after
+  // either of those.
+  [[nodiscard]] bool MustStayOpen() const { return WindowGone() || DisplayLost(); }
 
  private:
   void Upload(const platform::Frame& frame);
@@ -65,6 +74,7 @@ class SdlVideo {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<X11WindowWatch> windowWatch_;
+  std::unique_ptr<X11DisplayWatch> displayWatch_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
