@@ -3,7 +3,8 @@
 # dependencies that this Debian release satisfies, a program that is not
 # stripped of its issue, and, installed by dpkg into a throwaway root, a
 # launcher that runs the demo issue's first start in the user's own folder
-# and a second start straight into the magazine; then an issue of one's own,
+# and a second start straight into the magazine, and a start in a folder the
+# user names with --folder; then an issue of one's own,
 # made from the demo issue with the installed vkissue alone.
 #   deb_package.sh CPACK CPACK_CONFIG BUILT_EXE PROGRAM_IMAGE WORK_DIR
 set -euo pipefail
@@ -135,6 +136,19 @@ cp "$work/second.vks" "$typed/"
   --snapshots shots --wav sound.wav >run.out 2>run.err) || fail "a start with relative paths ended with $?: $(cat "$typed/run.err")"
 [[ -s "$typed/shots/again.png" && -s "$typed/sound.wav" ]] || fail "relative paths went elsewhere: $(find "$folder" "$typed")"
 [[ ! -e "$folder/shots" && ! -e "$folder/sound.wav" ]] || fail "relative paths were taken in $folder"
+
+# A --folder of the user's own takes the place of the launcher's (and of
+# VK04_FOLDER), from the folder it was typed in: the magazine is linked and
+# set up there, and the launcher's folder is left as it was.
+mkdir "$typed/chosen"
+launchers=$(ls -A "$folder" && md5sum "$folder/VELKOR#4.CFG")
+(cd "$typed" && env -i PATH=/usr/bin:/bin HOME="$home" VK04_FOLDER="$work/unused" "$launcher" --headless \
+  --folder chosen --script "$work/first.vks" --snapshots shots >run.out 2>run.err) ||
+  fail "a start with --folder ended with $?: $(cat "$typed/run.err")"
+[[ -L "$typed/chosen/VK#04.EXE" && $(stat -c %s "$typed/chosen/VELKOR#4.CFG") == 18 ]] ||
+  fail "--folder chosen was not set up: $(ls -A "$typed/chosen")"
+[[ ! -e "$work/unused" && $(ls -A "$folder" && md5sum "$folder/VELKOR#4.CFG") == "$launchers" ]] ||
+  fail "a start with --folder touched the launcher's folder"
 
 # A file of the user's own in the folder stays.
 rm "$folder/VK#04.EXE"
