@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <new>
+#include <string>
 
 #include "host/common/host_error.h"
 #include "host/common/stop_signals.h"
@@ -31,21 +32,23 @@ std::unique_ptr<MachineHost> MakeHost(const HostOptions& options) {
 
 int RunGuest(HostOptions options, const Guest& guest, std::ostream& errors) {
   CatchStopSignals();
+  SharedConsole console(errors);
+  options.machine.messages = &console.Dos();
   try {
     EnterRunFolder(options);
     const std::unique_ptr<MachineHost> host = MakeHost(options);
     platform::VirtualPc pc(*host, options.machine);
     host->Attach(pc);
-    return RunOnHost(*host, pc, guest, errors);
+    return RunOnHost(*host, pc, guest, console);
   } catch (const HostError& e) {
-    errors << e.what() << '\n';
+    console.Report(e.what());
     return kHostFailureExitCode;
   } catch (const std::bad_alloc&) {
-    errors << "not enough memory to set up the machine\n";
+    console.Report("not enough memory to set up the machine");
     return kHostFailureExitCode;
   } catch (const std::exception& e) {
     // A fault of ours: still one line and a failing code, not an abort.
-    errors << "internal error: " << e.what() << '\n';
+    console.Report(std::string("internal error: ") + e.what());
     return kHostFailureExitCode;
   }
 }

@@ -13,7 +13,7 @@ namespace vk::host {
 
 // The process's exit code: the guest's ProgramExit code; 0 when the guest
 // returns or lets HostQuit escape; kHostFailureExitCode, with one line on
-// `errors`, when the host fails (a bad script, a snapshot folder that takes
+// `errors` (where DOS prints too), when the host fails (a bad script, a snapshot folder that takes
 // no files, a --folder it cannot enter, no window, memory that runs out; any
 // other exception as an internal error). A bad script ends the run before the guest starts.
 int RunGuest(HostOptions options, const Guest& guest, std::ostream& errors = std::cerr);

@@ -27,9 +27,10 @@ kill_display() {
   wait "$window_pid" || rc=$?
   forget "$window_pid"
   expect_exit 3
-  # Past the blanks that DOS printed, as on every run.
-  [[ $(grep '[^[:space:]]' "$work/err") =~ ^\ *"lost the connection to the X display $display (its server ended or went away)"$ ]] ||
-    fail "standard error is not the one line of the lost display"
+  # After what DOS printed, on a line of its own.
+  [[ $(tail -n 1 "$work/err") == "lost the connection to the X display $display (its server ended or went away)" ]] ||
+    fail "standard error does not end with the line of the lost display"
+  if grep -q 'XIO' "$work/err"; then fail "Xlib's own handler reported the loss"; fi
   [[ -s $work/out ]] && fail "the program wrote to standard output"
   return 0
 }

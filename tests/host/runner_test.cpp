@@ -7,6 +7,7 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "host/common/host_error.h"
 #include "host/headless/headless_host.h"
@@ -40,11 +41,11 @@ class FinishingHost final : public MachineHost {
 
 int ExitCodeOf(const Guest& guest, std::string& errors, bool finishFails = false) {
   FinishingHost host(finishFails);
-  std::ostringstream messages;
-  platform::VirtualPc pc(host, {.messages = &messages});
-  host.Attach(pc);
   std::ostringstream err;
-  const int code = RunOnHost(host, pc, guest, err);
+  SharedConsole console(err);
+  platform::VirtualPc pc(host, {.messages = &console.Dos()});
+  host.Attach(pc);
+  const int code = RunOnHost(host, pc, guest, console);
   errors = err.str();
   return code;
 }
@@ -76,6 +77,33 @@ TEST(Runner, AHostFailureIsExitCodeThreeWithItsMessage) {
   EXPECT_EQ(ExitCodeOf([](platform::Pc&) { throw platform::ProgramExit{0}; }, errors, true),
             kHostFailureExitCode);
   EXPECT_EQ(errors, "cannot write the audio capture x.wav\n");
+}
+
+TEST(Runner, AHostFailureIsALineOfItsOwnAfterWhatDosPrinted) {
+  const struct {
+    std::string_view printed;
+    std::string_view expected;
+  } cases[] = {
+      {"", "lost it\n"},
+      {"Select:", "Select:\nlost it\n"},
+      {"done\r\n", "done\nlost it\n"},
+  };
+  for (const auto& c : cases) {
+    std::string errors;
+    EXPECT_EQ(ExitCodeOf(
+                  [&c](platform::Pc& pc) {
+                    platform::Registers r;
+                    r.ax = 0x4000;  // write to a handle
+                    r.bx = 2;
+                    r.cx = static_cast<uint16_t>(c.printed.size());
+                    r.dsdx = reinterpret_cast<const uint8_t*>(c.printed.data());
+                    pc.Dos(r);
+                    throw HostError("lost it");
+                  },
+                  errors),
+              kHostFailureExitCode);
+    EXPECT_EQ(errors, c.expected);
+  }
 }
 
 TEST(Runner, TheGuestRunsOnTheMachineTheOptionsDescribe) {

@@ -51,10 +51,8 @@ TEST_P(SmokeTest, DrawsAllFiveBanksAndSaysSo) {
   std::ofstream(dir_.path / "run.vks")
       << "wait 3\nsnapshot pattern\nclick left 100 100\nwait 3\nsnapshot message\n"
          "key enter\nwait 3\n";
-  std::ostringstream messages;
   HostOptions options{.headless = true, .script = dir_.path / "run.vks", .snapshotDirectory = dir_.path};
-  options.machine.messages = &messages;
-  std::ostringstream errors;
+  std::ostringstream errors;  // and what DOS prints
   const int code = RunGuest(
       options, [chipsetId](platform::Pc& pc) { smoke::RunSmoke(pc, chipsetId); }, errors);
   EXPECT_EQ(code, 0) << errors.str();
@@ -80,7 +78,7 @@ TEST_P(SmokeTest, DrawsAllFiveBanksAndSaysSo) {
                       " drew 640 x 480 in five banks; ended by a click."),
             std::string::npos)
       << text;
-  EXPECT_NE(messages.str().find("ended by a click"), std::string::npos);
+  EXPECT_NE(errors.str().find("ended by a click"), std::string::npos);
   const auto textImage = tools::ReadPng(dir_.path / "message.png");
   EXPECT_EQ(textImage.width, 640);
   EXPECT_EQ(textImage.height, 400);

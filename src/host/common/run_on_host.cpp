@@ -7,7 +7,7 @@
 
 namespace vk::host {
 
-int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, std::ostream& errors) {
+int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, SharedConsole& console) {
   int code = 0;
   try {
     try {
@@ -19,10 +19,10 @@ int RunOnHost(MachineHost& host, platform::Pc& pc, const Guest& guest, std::ostr
     }
     host.Finish();
   } catch (const HostError& e) {
-    errors << e.what() << '\n';
+    console.Report(e.what());
     return kHostFailureExitCode;
   } catch (const std::bad_alloc&) {
-    errors << "not enough memory to go on running the program\n";
+    console.Report("not enough memory to go on running the program");
     return kHostFailureExitCode;
   }
   return code;

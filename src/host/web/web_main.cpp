@@ -55,7 +55,8 @@ int main() {
     vk::host::WebFileStore store;
     vk::platform::MachineConfig config;
     config.fileStore = &store;
-    config.messages = &messages;
+    vk::host::SharedConsole console(messages);
+    config.messages = &console.Dos();
     vk::platform::VirtualPc pc(host, config);
     host.Attach(pc);
     code = vk::host::RunOnHost(
@@ -63,7 +64,7 @@ int main() {
         [&issueFile](vk::platform::Pc& machine) {
           vk::RunIssue(machine, vk::data::FindIssueBlock(issueFile));
         },
-        messages);
+        console);
   }
   std::cerr << messages.str();
   vk_web_exited(code, messages.str().c_str());
