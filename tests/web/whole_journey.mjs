@@ -139,6 +139,8 @@ for (let i = 0; i < steps.length; ++i) {
     } else if (name === 'off-to') {
       const loudest = await page.evaluate(() => window.vkTest.peak);
       if (loudest !== 0) fail(`not silent while the music is off (loudest ${loudest})`);
+      await page.waitForFunction(() => window.vkPage.audio.context.state === 'suspended', null,
+        { timeout: CHECK_TIMEOUT_MS }).catch(() => fail('the audio graph runs on while the music is off'));
     }
   } else if (op === 'move') {
     await page.mouse.move(...at(Number(args[0]), Number(args[1])));

@@ -84,7 +84,10 @@
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- The sound: an AudioWorklet at the player's rate, behind an analyser
-  // that tells whether anything is heard.
+  // that tells whether anything is heard. The graph runs only while the
+  // player is open: it is suspended once the silence after a close has
+  // played, and resumed at the next open (or, before the page's first click
+  // or key, which browsers wait for, at that).
   const audio = {
     context: null,
     node: null,
@@ -106,6 +109,7 @@
       ++this.generation;
       if (this.context && this.context.sampleRate === rateHz) {
         this.announce();
+        this.resume();
         return;
       }
       if (this.context) this.context.close();
@@ -127,7 +131,9 @@
         this.node = new AudioWorkletNode(made, 'magazine-sound', { outputChannelCount: [2] });
         this.node.port.onmessage = ({ data }) => {
           this.glitches = data.glitches;
-          if (data.generation === this.generation) ({ played: this.played, frame: this.playedAtFrame } = data);
+          if (data.generation !== this.generation) return;
+          ({ played: this.played, frame: this.playedAtFrame } = data);
+          if (data.silent && !this.isOpen) made.suspend();
         };
         this.node.connect(this.analyser);
         this.announce();
@@ -160,9 +166,10 @@
       this.node.port.postMessage(floats, [floats.buffer]);
       this.sent += samples.length / this.channels;
     },
-    // Browsers start sound only after a click or a key.
+    // Browsers start sound only after a click or a key; until then this
+    // leaves the graph suspended.
     resume() {
-      if (this.context && this.context.state === 'suspended') this.context.resume();
+      if (this.isOpen && this.context?.state === 'suspended') this.context.resume().catch(() => {});
     },
     // The loudest sample the analyser holds now, 0 to 1.
     level() {

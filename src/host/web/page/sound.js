@@ -5,8 +5,12 @@
 // Each report wakes the page, so they are rare: the page reckons the frames
 // played since a report from its clock, which is right while the sound
 // plays on. A report goes out at once when that stops being so: at the
-// first frames played after an open, and when the chunks run dry.
+// first frames played after an open, and when the chunks run dry. After a
+// close, what is left plays out, and a report says when silence has played
+// long enough for all that went to the device before it to be heard, so
+// that the page may stop the graph.
 const kReportBlocks = 64; // 186 ms at 44,100 Hz
+const kSilentBlocks = Math.ceil((0.25 * sampleRate) / 128);
 class MagazineSound extends AudioWorkletProcessor {
   constructor() {
     super();
@@ -19,12 +23,17 @@ class MagazineSound extends AudioWorkletProcessor {
     this.glitches = 0;
     this.sinceReport = 0;
     this.dry = true;
+    this.silentBlocks = kSilentBlocks;
     this.port.onmessage = ({ data }) => {
       if (data.generation !== undefined) {
         ({ open: this.open, channels: this.channels, generation: this.generation } = data);
-        this.chunks = [];
-        this.offset = 0;
+        // What is left at a close plays out: the end of the music's fade.
+        if (this.open) {
+          this.chunks = [];
+          this.offset = 0;
+        }
         this.played = 0;
+        this.silentBlocks = 0;
       } else if (this.open) {
         this.chunks.push(data);
       }
@@ -56,11 +65,17 @@ class MagazineSound extends AudioWorkletProcessor {
     }
     this.dry = frame < left.length;
     this.played += frame;
-    if (reportNow || ++this.sinceReport === kReportBlocks) {
+    let silent = false;
+    if (!this.open && this.silentBlocks < kSilentBlocks) {
+      this.silentBlocks = frame > 0 ? 0 : this.silentBlocks + 1;
+      silent = this.silentBlocks === kSilentBlocks;
+    }
+    if (reportNow || silent || ++this.sinceReport === kReportBlocks) {
       this.sinceReport = 0;
       // `frame`: the context's frame at the end of this block.
       this.port.postMessage({
         generation: this.generation, played: this.played, glitches: this.glitches, frame: currentFrame + left.length,
+        silent,
       });
     }
     return true;
