@@ -133,8 +133,8 @@ void Imploder::SearchAndWeigh(size_t start, size_t end) {
   const size_t threads = std::min(searches_.size(), count);
   if (threads == 1) {
     for (size_t segment = 0; segment < count; ++segment) {
-      searches_[0]->Find(start, end, from(segment), to(segment), filled_, segments_[segment]);
-      Weigh(start, from(segment), to(segment), segments_[segment]);
+      searches_[0]->Find(start, end, from(segment), to(segment), filled_, segments_[0]);
+      Weigh(start, end, from(segment), to(segment), segments_[0]);
     }
     return;
   }
@@ -170,11 +170,11 @@ void Imploder::SearchAndWeigh(size_t start, size_t end) {
     SegmentOffers& found = segments_[segment];
     found.ready.wait(false, std::memory_order_acquire);
     if (found.failure) std::rethrow_exception(found.failure);
-    Weigh(start, from(segment), to(segment), found);
+    Weigh(start, end, from(segment), to(segment), found);
   }
 }
 
-void Imploder::Weigh(size_t start, size_t from, size_t to, const SegmentOffers& found) {
+void Imploder::Weigh(size_t start, size_t end, size_t from, size_t to, const SegmentOffers& found) {
   const Costs& costs = mode_ == LiteralMode::Ascii ? kAsciiCosts : kBinaryCosts;
   uint64_t* const arrival = arrival_.get();
   const auto relax = [arrival](size_t target, uint64_t cost, size_t length, size_t distance) {
@@ -182,9 +182,33 @@ void Imploder::Weigh(size_t start, size_t from, size_t to, const SegmentOffers& 
   };
   const bool exhaustive = exhaustive_;
   const Offer* offer = found.offers.data();
+  auto follow = found.follows.begin();
   for (size_t position = from; position < to; ++position) {
     const size_t at = position - start;
-    relax(at + 1, (arrival[at] >> 32) + costs.literal[buffer_[position]], kLiteralToken, 0);
+    const uint64_t here = arrival[at] >> 32;
+    relax(at + 1, here + costs.literal[buffer_[position]], kLiteralToken, 0);
+    while (follow != found.follows.end() && follow->to <= position) ++follow;
+    if (follow != found.follows.end() && follow->from <= position) {
+      const size_t room = std::min<size_t>(kMaxMatchLength, end - position);
+      const size_t toResume = follow->resume - position;
+      bool resumeReached = false;
+      for (uint32_t i = follow->first; i < follow->first + follow->count; ++i) {
+        const FollowedMatch& match = found.followedMatches[i];
+        if (match.end <= position + kMinMatchLength) continue;
+        const size_t longest = std::min(match.end - position, room);
+        const uint64_t base = here + match.distanceBits;
+        // Copies of 2 bytes only as pairs, with their own distance code.
+        if (longest - 1 > kMinMatchLength)
+          relax(at + longest - 1, base + costs.length[longest - 1], longest - 1, match.distance);
+        if (longest > kMinMatchLength)
+          relax(at + longest, base + costs.length[longest], longest, match.distance);
+        if (!resumeReached && match.end >= follow->resume && toResume > kMinMatchLength &&
+            toResume < longest) {
+          relax(at + toResume, base + costs.length[toResume], toResume, match.distance);
+          resumeReached = true;
+        }
+      }
+    }
     for (const Offer* const last = found.offers.data() + found.ends[position - from]; offer != last;
          ++offer) {
       const size_t source = offer->source;

@@ -43,7 +43,7 @@ class Imploder {
 
   void Fill(const ReadOperation& read);
   void SearchAndWeigh(size_t start, size_t end);
-  void Weigh(size_t start, size_t from, size_t to, const SegmentOffers& found);
+  void Weigh(size_t start, size_t end, size_t from, size_t to, const SegmentOffers& found);
   void Send(size_t start, size_t end);
   void SendLiteral(uint8_t value);
   void SendMatch(unsigned length, size_t distance);

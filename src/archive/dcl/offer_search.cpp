@@ -60,6 +60,8 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
   std::vector<Offer>& offers = out.offers;
   offers.clear();
   out.ends.resize(to - from);
+  out.follows.clear();
+  out.followedMatches.clear();
   // The search begins the dictionary's reach before the segment, offering
   // nothing there, so that at the segment the trees hold what they would
   // had it begun with the input.
@@ -89,30 +91,17 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
     offering = position >= from;
     const size_t at = position - blockStart;
     const size_t room = std::min<size_t>(kMaxMatchLength, blockEnd - position);
-
     const uint8_t* const bytes = buffer_ + position;
     if (position < resume && followed_.back().distance > kRunDistance &&
         StartsLongRun(bytes, blockEnd - position)) {
       // A run inside a copy from afar is cheaper sent as a run.
       resume = position;
+      out.follows.back().to = static_cast<uint32_t>(position);
     }
     if (position < resume) {
       const size_t inside = position - followedFrom;
       if (followed_.back().distance > kRunDistance && (inside < kInsertAllFirst || position % 2 == 0))
         finder_.Insert(position, filled - position);
-      // Each match found where the long one began, as far as it goes and one
-      // byte short of that, and one step to where the search resumes.
-      bool resumeReached = false;
-      for (const Followed& match : followed_) {
-        if (match.end <= position + kMinMatchLength) continue;
-        const size_t longest = std::min(match.end - position, room);
-        offer(at, longest - 1 > kMinMatchLength ? longest - 2 : longest - 1, longest, match.distance);
-        const size_t toResume = resume - position;
-        if (!resumeReached && match.end >= resume && toResume > kMinMatchLength && toResume < longest) {
-          offer(at, toResume - 1, toResume, match.distance);
-          resumeReached = true;
-        }
-      }
       continue;
     }
 
@@ -170,6 +159,13 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
       }
       followedFrom = position;
       resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
+      out.follows.push_back({static_cast<uint32_t>(position + 1), static_cast<uint32_t>(resume),
+                             static_cast<uint32_t>(resume), static_cast<uint32_t>(out.followedMatches.size()),
+                             static_cast<uint32_t>(followed_.size())});
+      for (const Followed& match : followed_) {
+        out.followedMatches.push_back(
+            {static_cast<uint32_t>(match.end), match.distance, DistanceBits(match.distance, lowBits_)});
+      }
     }
     if (last.distance == 1 && at != 0 && position >= 2 && bytes[-2] != bytes[0]) {
       // A run begins a byte back. The trees may not lead from there to the

@@ -34,11 +34,35 @@ struct Offer {
   uint16_t distanceBits;  // of the distance code, low bits included
 };
 
+// A match found where a long match began, as far as it goes (a position of
+// the buffer).
+struct FollowedMatch {
+  uint32_t end;
+  uint16_t distance;
+  uint16_t distanceBits;
+};
+
+// Positions [from, to) of the buffer lie inside a long match that was
+// followed rather than searched: each is offered every match found where it
+// began (followedMatches[first, first + count)), as far as it goes and one
+// byte short of that, and the first that reaches `resume`, where the search
+// went on, as far as there.
+struct Follow {
+  uint32_t from;
+  uint32_t to;
+  uint32_t resume;
+  uint32_t first;
+  uint32_t count;
+};
+
 // One segment's offers, by the position they were found at; each position's
-// sources are at most that position, their ends beyond it.
+// sources are at most that position, their ends beyond it. The follows are
+// in order and may begin before the segment.
 struct SegmentOffers {
   std::vector<Offer> offers;
   std::vector<uint32_t> ends;  // for each position of the segment, the end of its offers
+  std::vector<Follow> follows;
+  std::vector<FollowedMatch> followedMatches;
   std::exception_ptr failure;
   std::atomic<bool> ready = false;
 };
