@@ -2,9 +2,9 @@
 # The window's desktop conventions under Xvfb, as a user meets them: the
 # title, the icon and the class that tie it to its menu entry; F12 writes a
 # screenshot into the pictures folder without the program seeing a key;
-# after full screen and back (with no window manager to answer), and after
-# every resize, the picture fills the window at the largest whole scale,
-# centred; a resized window is remembered in the host's config file and the
+# full screen (with no window manager to answer), switched to or started in,
+# covers the display; in it, after it and after every resize, the picture
+# fills the window at the largest whole scale, centred; a resized window is remembered in the host's config file and the
 # next start opens at that size.
 #   sdl_desktop_smoke.sh VKSMOKE WORK_DIR ICON_BUILT(yes|no)
 set -euo pipefail
@@ -79,11 +79,15 @@ window_shot windowed.png || fail "cannot take the window's picture"
 shows() {  # picture WxH+x+y: that part of the window is the picture
   window_shot shown.png && /usr/bin/convert shown.png -crop "$2" +repage part.png && same_pixels "$1" part.png
 }
-for _ in 1 2; do
-  x_client xdotool key --window "$window" alt+Return >/dev/null || fail "cannot press Alt+Enter"
-  sleep 0.5
-done
+windowed_at="$X,$Y"
+# The display is 1600 x 1200: the picture at scale 2 in the middle of it.
+in_full_screen() { size_is 1600 1200 && [[ $X == 0 && $Y == 0 ]]; }
+x_client xdotool key --window "$window" alt+Return >/dev/null || fail "cannot press Alt+Enter"
+wait_for 50 in_full_screen || fail "full screen is a ${WIDTH}x$HEIGHT window at $X,$Y"
+wait_for 50 shows doubled.png 1280x960+160+120 || fail "full screen does not centre the picture at scale 2"
+x_client xdotool key --window "$window" alt+Return >/dev/null || fail "cannot press Alt+Enter"
 wait_for 50 size_is 640 480 || fail "after full screen and back the window is ${WIDTH}x$HEIGHT"
+[[ "$X,$Y" == "$windowed_at" ]] || fail "after full screen and back the window is at $X,$Y, not $windowed_at"
 wait_for 50 shows windowed.png 640x480+0+0 || fail "after full screen and back the picture does not fill the window"
 x_client xdotool windowsize "$window" 1280 960 || fail "cannot resize the window"
 wait_for 50 size_is 1280 960 || fail "the window did not take 1280 x 960"
@@ -101,3 +105,9 @@ start
 wait_for 50 size_is 1000 800 || fail "the second start opened at ${WIDTH}x$HEIGHT"
 leave
 echo "a 1000 x 800 window was remembered and opened again"
+
+start --fullscreen
+wait_for 50 in_full_screen || fail "--fullscreen opened a ${WIDTH}x$HEIGHT window at $X,$Y"
+wait_for 50 shows doubled.png 1280x960+160+120 || fail "--fullscreen does not centre the picture at scale 2"
+leave
+echo "full screen, switched to and started in, covers the display with the picture in its middle"

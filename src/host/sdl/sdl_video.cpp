@@ -29,6 +29,12 @@ bool ShowsAWindow() {
   return !invisible || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
 }
 
+// Whether a window manager drew a frame around the window.
+bool Framed(SDL_Window* window) {
+  int top = 0;
+  return SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) == 0 && top > 0;
+}
+
 }  // namespace
 
 int FittingScale(int usableWidth, int usableHeight) {
@@ -61,10 +67,18 @@ SdlVideo::SdlVideo(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   windowedSize_ = {start.width, start.height};
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width,
-                             start.height, flags);
+  const SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, start.width, start.height};
+  SDL_Rect area = windowed;
+  if (start.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the display's size and place: with no window manager to do
+    // that, SDL would draw for the display into a window of the windowed
+    // size (as ToggleFullscreen says).
+    coversDisplayItself_ = SDL_GetDisplayBounds(0, &area) == 0;
+    if (!coversDisplayItself_) area = windowed;
+  }
+  window_ = SDL_CreateWindow(kWindowTitle, area.x, area.y, area.w, area.h, flags);
   if (window_ == nullptr) FailSdl("cannot open the window");
   windowWatch_ = std::make_unique<X11WindowWatch>(window_);
   displayWatch_ = std::make_unique<X11DisplayWatch>(window_);
@@ -157,13 +171,32 @@ WindowSettings SdlVideo::Settings() const {
 
 void SdlVideo::ToggleFullscreen() {
   const bool fullscreen = IsFullscreen();
-  // Full screen hides the windowed size that the next run should get.
-  if (!fullscreen) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+  if (!fullscreen) {
+    // Full screen hides the windowed size that the next run should get.
+    SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+    // With no window manager (nothing framed the window) to carry the
+    // switch out, the window stays as it is while SDL draws for the whole
+    // display, off-centre and cropped: the window covers the display itself
+    // first. A window manager's own frame would make that place wrong on
+    // the way back, so it is left to the manager.
+    SDL_Rect display{};
+    coversDisplayItself_ =
+        !Framed(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0;
+    if (coversDisplayItself_) {
+      SDL_GetWindowPosition(window_, &windowedPosition_.x, &windowedPosition_.y);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+  }
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  // With no window manager to answer the switch back, SDL keeps the full
-  // screen's size for the window, and the picture its scale, cropped. The
-  // size the window had puts SDL's idea and the window in line again.
-  if (fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+  // The same on the way back: SDL keeps the full screen's size for the
+  // window, and the picture its scale, cropped. The size the window had
+  // (and the place, where it covered the display itself) put SDL's idea and
+  // the window in line again.
+  if (fullscreen) {
+    SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    if (coversDisplayItself_) SDL_SetWindowPosition(window_, windowedPosition_.x, windowedPosition_.y);
+  }
   stale_ = true;
 }
 

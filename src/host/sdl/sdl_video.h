@@ -80,6 +80,8 @@ class SdlVideo {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   SDL_Point windowedSize_{};  // the size the window has when it is not full screen
+  SDL_Point windowedPosition_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};  // and its place
+  bool coversDisplayItself_ = false;  // full screen, with no window manager to make it so
   platform::Frame shown_;
   bool stale_ = true;
 };
