@@ -61,12 +61,6 @@ uint32_t XmsDriver::FreeKb() const {
   return totalKb_ - usedKb;
 }
 
-std::span<const uint8_t> XmsDriver::Block(uint16_t handle) const {
-  const auto it = blocks_.find(handle);
-  if (it == blocks_.end()) return {};
-  return it->second;
-}
-
 void XmsDriver::Call(Registers& r) {
   switch (r.ah()) {
     case kVersion:

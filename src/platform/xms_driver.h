@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <vector>
 
 #include "platform/api/registers.h"
@@ -20,8 +19,6 @@ class XmsDriver {
   void Call(Registers& r);
 
   [[nodiscard]] uint32_t FreeKb() const;
-  // The block's bytes, or empty for a handle that is not allocated.
-  [[nodiscard]] std::span<const uint8_t> Block(uint16_t handle) const;
 
  private:
   void Allocate(Registers& r);
