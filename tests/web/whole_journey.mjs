@@ -13,12 +13,6 @@ const headless = join(work, 'headless');
 const RETRACE_MS = 1000 / 60;
 const CHECK_TIMEOUT_MS = 15000;
 const KEYS = { esc: 'Escape', enter: 'Enter' };
-// After a screen shows, the program may still be busy before it reads the
-// mouse again (the music starting), and a click it does not read is lost,
-// in any host; a user would not click that fast.
-const SETTLE_MS = 400;
-// Save mode reads no input for 23 retraces after it changes the pointer.
-const SAVE_MODE_MS = 800;
 // The loudest sample of a module, as the window's test wants it (1000 of 32768).
 const HEARD = 1000 / 32768;
 
@@ -108,19 +102,39 @@ async function waitToShow(file, regionList = regions.get(file), folder = headles
   }
 }
 
+// The longest the program leaves the mouse unread between two reads while
+// it takes input: 23 retraces (save mode after it changes the pointer; the
+// timed pictures, which read it once in each such wait).
+const UNREAD_RETRACES = 23;
+// Each key and press waits for the program to read it: while it is busy
+// elsewhere (the music starting, a pause) a click it does not read is lost,
+// in any host, and a machine slowed by load is busy for longer than the
+// headless run. A press held longer than the mouse is ever left unread is
+// read once the program polls at all; a shorter one waits for the program
+// to wait for input alone.
+async function ready(what, holdRetraces = 0) {
+  const polls = await page.evaluate(() => window.vkPage.polls);
+  const reading = holdRetraces > UNREAD_RETRACES
+    ? page.waitForFunction((before) => window.vkPage.polls > before, polls, { timeout: CHECK_TIMEOUT_MS })
+    : page.waitForFunction(() => window.vkPage.awaitingInput, null, { timeout: CHECK_TIMEOUT_MS });
+  await reading.catch(() => fail(`the program never read input before ${what}`));
+}
+
 let box;
 const at = (x, y) => [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480];
 async function click(x, y, holdRetraces = 2) {
   await page.mouse.move(...at(x, y));
+  await ready(`a click at ${x}, ${y}`, holdRetraces);
   await page.mouse.down();
   await sleep(holdRetraces * RETRACE_MS);
   await page.mouse.up();
 }
 
-async function level(ms) {
+// Whether a module is heard within the check's time.
+async function heard() {
   await page.evaluate(() => { window.vkTest.peak = 0; });
-  await sleep(ms);
-  return page.evaluate(() => window.vkTest.peak);
+  return page.waitForFunction((loud) => window.vkTest.peak >= loud, HEARD, { timeout: CHECK_TIMEOUT_MS })
+    .then(() => true, () => false);
 }
 
 // --- The journey, from empty storage.
@@ -132,28 +146,31 @@ for (let i = 0; i < steps.length; ++i) {
     if (args[0] !== 'mark') continue;
     const name = args[1];
     if (name.startsWith('module')) {
-      const loudest = await level(500);
-      if (loudest < HEARD) fail(`silent while ${name} plays (loudest ${loudest})`);
+      if (!await heard()) fail(`silent while ${name} plays (loudest ${await page.evaluate(() => window.vkTest.peak)})`);
     } else if (name === 'off-from') {
-      await page.evaluate(() => { window.vkTest.peak = 0; });
-    } else if (name === 'off-to') {
-      const loudest = await page.evaluate(() => window.vkTest.peak);
-      if (loudest !== 0) fail(`not silent while the music is off (loudest ${loudest})`);
+      // Once the fade's last sound has played.
       await page.waitForFunction(() => window.vkPage.audio.context.state === 'suspended', null,
         { timeout: CHECK_TIMEOUT_MS }).catch(() => fail('the audio graph runs on while the music is off'));
+      await page.evaluate(() => { window.vkTest.peak = 0; });
+    } else if (name === 'off-to') {
+      const [loudest, state] = await page.evaluate(() => [window.vkTest.peak, window.vkPage.audio.context.state]);
+      if (loudest !== 0) fail(`not silent while the music is off (loudest ${loudest})`);
+      if (state !== 'suspended') fail(`the audio graph is ${state} while the music is off`);
     }
   } else if (op === 'move') {
     await page.mouse.move(...at(Number(args[0]), Number(args[1])));
   } else if (op === 'down' || op === 'up') {
+    // The press is held for the wait that follows it.
+    if (op === 'down') await ready(`step ${i + 1}, ${steps[i]}`, Number(steps[i + 1].split(/\s+/)[1]));
     await page.mouse[op]({ button: args[0] });
   } else if (op === 'key') {
+    await ready(`step ${i + 1}, ${steps[i]}`);
     await page.keyboard.press(KEYS[args[0]] ?? args[0]);
   } else if (op === 'wait') {
     // A check waits for its screen instead.
     if (!steps[i + 1]?.startsWith('snapshot ')) await sleep(Number(args[0]) * RETRACE_MS);
   } else if (op === 'snapshot') {
     await waitToShow(args[0]);
-    await sleep(SETTLE_MS);
     console.log(`  ${args[0]}`);
   }
 }
@@ -204,13 +221,10 @@ console.log('a reload: straight to the splash picture, the title and the menu');
 // what was stored before stays. The disk button, two pages on, a picture.
 // Then an issue picked is refused as well.
 const refused = 'VKGFX105.PCX';
-await sleep(SETTLE_MS);
 await click(312, 440);
-await sleep(SAVE_MODE_MS);
 for (const next of ['page2', 'page3']) {
   await click(142, 440);
   await waitToShow(next);
-  await sleep(SETTLE_MS);
 }
 await click(400, 96 + 5 * 16 + 5);
 await page.waitForFunction(() => window.vkPage.state === 'ended', null, { timeout: CHECK_TIMEOUT_MS })

@@ -14,9 +14,10 @@ EM_JS(void, vk_web_toggle_fullscreen, (), {
   Module.page.toggleFullscreen();
 });
 // Gives the thread to the page for `ms` at most, less if an input comes;
-// with `ms` below 0, until an input comes.
-EM_ASYNC_JS(void, vk_web_wait, (int ms), {
-  await Module.page.wait(ms);
+// with `ms` below 0, until an input comes. `forInput`: the program waits for
+// an input alone; `polls`: its polls for input so far.
+EM_ASYNC_JS(void, vk_web_wait, (int ms, bool forInput, double polls), {
+  await Module.page.wait(ms, !!forInput, polls);
 });
 // The input just given to the machine ends the wait, once its event is done.
 EM_JS(void, vk_web_wake, (), {
@@ -36,6 +37,11 @@ uint8_t ButtonBit(unsigned short domButton) {
   if (domButton == 0) return 1;
   if (domButton == 2) return 2;
   return 0;
+}
+
+// Whole milliseconds, rounded up: the browser's timers have no finer grain.
+int WaitMs(uint64_t us) {
+  return static_cast<int>((us + 999) / 1000);
 }
 
 bool StaysTheBrowsers(std::string_view code) {
@@ -77,6 +83,7 @@ void WebHost::Idle(uint64_t untilUs) {
   uint64_t nowUs = MachineUs();
   if (untilUs <= nowUs) {
     lagUs_ = 0;
+    ++polls_;
     const bool shown = ShowFrameIfDue(true);
     const bool pollingHard = nowUs - lastPollUs_ < kWebPollSleepUs && nowUs - lastInputUs_ >= kInputBusyUs;
     const std::optional<uint64_t> feedUs = audio_.Feed();
@@ -118,11 +125,8 @@ void WebHost::WaitForInput(std::optional<uint64_t> feedUs) {
     wakeBy(platform::NextRetraceUs(nowUs, machine_->RefreshHz()));
   if (const auto buttonUs = buttons_.NextDueUs()) wakeBy(*buttonUs);
   if (feedUs) wakeBy(nowUs + *feedUs);
-  if (wakeUs) {
-    Sleep(*wakeUs - std::min(*wakeUs, nowUs));
-  } else {
-    vk_web_wait(kUntilInput);
-  }
+  vk_web_wait(wakeUs ? WaitMs(*wakeUs - std::min(*wakeUs, nowUs)) : kUntilInput, true,
+              static_cast<double>(polls_));
 }
 
 void WebHost::GaveInput() {
@@ -131,8 +135,7 @@ void WebHost::GaveInput() {
 }
 
 void WebHost::Sleep(uint64_t us) {
-  // Whole milliseconds, rounded up: the browser's timers have no finer grain.
-  vk_web_wait(static_cast<int>((us + 999) / 1000));
+  vk_web_wait(WaitMs(us), false, static_cast<double>(polls_));
 }
 
 bool WebHost::ShowFrameIfDue(bool atPoll) {

@@ -86,6 +86,7 @@ class WebHost final : public MachineHost {
   uint64_t lagUs_ = 0;  // how far the machine's clock is behind the page's
   uint64_t lastPollUs_ = 0;
   uint64_t lastInputUs_ = 0;
+  uint64_t polls_ = 0;  // plain polls, which the page's tests watch
   FramePacer frames_;
   QuietPolls quiet_;
   struct Point {

@@ -64,21 +64,29 @@
   }
 
   // The machine's waits: a timer (none for `ms` below 0), or the input that
-  // the machine was just given, once its event is over.
+  // the machine was just given, once its event is over. `forInput`: the
+  // program waits for an input alone (page.awaitingInput while it lasts);
+  // `polls`: its polls for input so far.
   let waking = null;
-  function wait(ms) {
+  function wait(ms, forInput, polls) {
+    page.polls = polls;
     return new Promise((resolve) => {
       const done = () => {
         clearTimeout(timer);
-        if (waking === done) waking = null;
+        if (waking === done) {
+          waking = null;
+          page.awaitingInput = false;
+        }
         resolve();
       };
       const timer = ms < 0 ? 0 : setTimeout(done, ms);
       waking = done;
+      page.awaitingInput = forInput;
     });
   }
   function wake() {
     const done = waking;
+    page.awaitingInput = false;
     if (done) setTimeout(done, 0);
   }
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -448,6 +456,10 @@
   const page = {
     state: 'loading',
     exitCode: null,
+    // True while the program waits for an input and nothing else: an input
+    // given then is read, where one given in a pause might not be.
+    awaitingInput: false,
+    polls: 0,
     audio,
     showFrame,
     wait,
