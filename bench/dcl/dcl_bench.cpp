@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
               vk::dcl::Imploder imploder(mode, DictionarySize::Bytes4096, vk::dcl::Search::Fast, threads);
               ImplodeWith(state, input,
                           [&imploder](const Bytes& bytes) { return ImplodeOnce(imploder, bytes); });
-              state.counters["threads"] = threads;
+              state.counters["threads"] = imploder.SearchThreads();
             })
             ->Unit(benchmark::kMillisecond);
       }

@@ -35,6 +35,10 @@ class Imploder {
   // Both are called on the calling thread.
   void Implode(const ReadOperation& read, const WriteOperation& write);
 
+  // How many threads search at once: those asked for, but no more than a
+  // block has segments.
+  [[nodiscard]] unsigned SearchThreads() const { return static_cast<unsigned>(searches_.size()); }
+
  private:
   struct Step {
     uint16_t length;  // 1 for a literal
