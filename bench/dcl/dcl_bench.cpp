@@ -346,7 +346,8 @@ int main(int argc, char** argv) {
                                      [&input](benchmark::State& state) { ExplodeDynamite(state, input); });
       }
       // With as many search threads as the machine has, as vkissue runs it,
-      // and with one.
+      // and with one. The encoders' rates are by the wall clock: the calling
+      // thread spends its time waiting for the others.
       for (const auto& [who, threads] :
            {std::pair{"ours", std::thread::hardware_concurrency()}, std::pair{"ours-one-thread", 1u}}) {
         benchmark::RegisterBenchmark(
@@ -357,15 +358,18 @@ int main(int argc, char** argv) {
                           [&imploder](const Bytes& bytes) { return ImplodeOnce(imploder, bytes); });
               state.counters["threads"] = imploder.SearchThreads();
             })
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
       }
-      benchmark::RegisterBenchmark(("Implode/libstorm/" + suffix).c_str(), [&input,
-                                                                            mode](benchmark::State& state) {
-        vk::dcl::storm::Codec storm;
-        ImplodeWith(state, input, [&storm, mode](const Bytes& bytes) {
-          return storm.Implode(bytes, mode, DictionarySize::Bytes4096);
-        });
-      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("Implode/libstorm/" + suffix).c_str(),
+                                   [&input, mode](benchmark::State& state) {
+                                     vk::dcl::storm::Codec storm;
+                                     ImplodeWith(state, input, [&storm, mode](const Bytes& bytes) {
+                                       return storm.Implode(bytes, mode, DictionarySize::Bytes4096);
+                                     });
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
       // The size to measure ours against; its speed does not matter, one run does.
       benchmark::RegisterBenchmark(("Implode/exhaustive/" + suffix).c_str(),
                                    [&input, mode](benchmark::State& state) {
