@@ -21,7 +21,8 @@ namespace {
 constexpr size_t kParseBlockBytes = size_t{1} << 18;
 constexpr size_t kSegmentBytes = size_t{1} << 15;
 constexpr size_t kSegmentsPerBlock = kParseBlockBytes / kSegmentBytes;
-static_assert(kParseBlockBytes % kSegmentBytes == 0);
+constexpr size_t kBatchesPerSegment = kSegmentBytes / kBatchPositions;
+static_assert(kParseBlockBytes % kSegmentBytes == 0 && kSegmentBytes % kBatchPositions == 0);
 constexpr size_t kHistoryBytes = kMaxDistance;
 constexpr size_t kBufferBytes = kHistoryBytes + kParseBlockBytes + kMaxMatchLength;
 
@@ -68,7 +69,7 @@ Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search, unsigne
       lowBits_(LowDistanceBits(size)),
       exhaustive_(search == Search::Exhaustive),
       buffer_(new uint8_t[kBufferBytes]),
-      segments_(new SegmentOffers[kSegmentsPerBlock]),
+      batches_(new OfferBatch[kSegmentsPerBlock * kBatchesPerSegment]),
       arrival_(new uint64_t[kParseBlockBytes + 1]) {
   const size_t searches = std::clamp<size_t>(threads, 1, kSegmentsPerBlock);
   for (size_t i = 0; i < searches; ++i)
@@ -120,28 +121,34 @@ void Imploder::Implode(const ReadOperation& read, const WriteOperation& write) {
 // The cheapest way through [start, end), by offset from start: each
 // position's cost and the step that reaches it, in one number so that
 // weighing a step is one branch-free minimum. Of two equal costs the
-// shorter step wins. The segments are weighed in order, each as soon as its
-// search is done.
+// shorter step wins. The batches of offers are weighed in order, each as
+// soon as it is ready.
 void Imploder::SearchAndWeigh(size_t start, size_t end) {
   std::fill_n(arrival_.get(), end - start + 1, kUnreached);
   arrival_[0] = 0;
-  const size_t count = (end - start + kSegmentBytes - 1) / kSegmentBytes;
+  const size_t segments = (end - start + kSegmentBytes - 1) / kSegmentBytes;
+  const size_t batches = (end - start + kBatchPositions - 1) / kBatchPositions;
   const auto from = [start](size_t segment) { return start + segment * kSegmentBytes; };
   const auto to = [start, end](size_t segment) {
     return std::min(end, start + (segment + 1) * kSegmentBytes);
   };
-  const size_t threads = std::min(searches_.size(), count);
+  const auto batchFrom = [start](size_t batch) { return start + batch * kBatchPositions; };
+  const size_t threads = std::min(searches_.size(), segments);
   if (threads == 1) {
-    for (size_t segment = 0; segment < count; ++segment) {
-      searches_[0]->Find(start, end, from(segment), to(segment), filled_, segments_[0]);
-      Weigh(start, end, from(segment), to(segment), segments_[0]);
+    for (size_t segment = 0; segment < segments; ++segment) {
+      OfferBatch* const first = &batches_[segment * kBatchesPerSegment];
+      searches_[0]->Find(start, end, from(segment), to(segment), filled_, first);
+      for (size_t batch = segment * kBatchesPerSegment;
+           batch < std::min(batches, (segment + 1) * kBatchesPerSegment); ++batch) {
+        Weigh(start, end, batchFrom(batch), batches_[batch]);
+      }
     }
     return;
   }
 
-  for (size_t segment = 0; segment < count; ++segment) {
-    segments_[segment].ready.store(false);
-    segments_[segment].failure = nullptr;
+  for (size_t batch = 0; batch < batches; ++batch) {
+    batches_[batch].ready.store(false);
+    batches_[batch].failure = nullptr;
   }
   std::atomic<size_t> next = 0;
   std::vector<std::thread> workers;
@@ -154,46 +161,53 @@ void Imploder::SearchAndWeigh(size_t start, size_t end) {
   } joined{workers};
   for (size_t thread = 0; thread < threads; ++thread) {
     workers.emplace_back([&, search = searches_[thread].get()] {
-      for (size_t segment; (segment = next.fetch_add(1)) < count;) {
-        SegmentOffers& found = segments_[segment];
+      for (size_t segment; (segment = next.fetch_add(1)) < segments;) {
+        OfferBatch* const first = &batches_[segment * kBatchesPerSegment];
         try {
-          search->Find(start, end, from(segment), to(segment), filled_, found);
+          search->Find(start, end, from(segment), to(segment), filled_, first);
         } catch (...) {
-          found.failure = std::current_exception();
+          // The weighing stops at the first batch not made.
+          for (OfferBatch* batch = first; batch != first + kBatchesPerSegment; ++batch) {
+            if (batch->ready.load(std::memory_order_acquire)) continue;
+            batch->failure = std::current_exception();
+            batch->ready.store(true, std::memory_order_release);
+            batch->ready.notify_one();
+            break;
+          }
         }
-        found.ready.store(true, std::memory_order_release);
-        found.ready.notify_one();
       }
     });
   }
-  for (size_t segment = 0; segment < count; ++segment) {
-    SegmentOffers& found = segments_[segment];
-    found.ready.wait(false, std::memory_order_acquire);
-    if (found.failure) std::rethrow_exception(found.failure);
-    Weigh(start, end, from(segment), to(segment), found);
+  for (size_t batch = 0; batch < batches; ++batch) {
+    OfferBatch& offers = batches_[batch];
+    offers.ready.wait(false, std::memory_order_acquire);
+    if (offers.failure) std::rethrow_exception(offers.failure);
+    Weigh(start, end, batchFrom(batch), offers);
   }
 }
 
-void Imploder::Weigh(size_t start, size_t end, size_t from, size_t to, const SegmentOffers& found) {
+void Imploder::Weigh(size_t start, size_t end, size_t from, const OfferBatch& batch) {
   const Costs& costs = mode_ == LiteralMode::Ascii ? kAsciiCosts : kBinaryCosts;
   uint64_t* const arrival = arrival_.get();
   const auto relax = [arrival](size_t target, uint64_t cost, size_t length, size_t distance) {
     arrival[target] = std::min(arrival[target], cost << 32 | length << 16 | distance);
   };
   const bool exhaustive = exhaustive_;
-  const Offer* offer = found.offers.data();
-  auto follow = found.follows.begin();
-  for (size_t position = from; position < to; ++position) {
+  const Offer* offer = batch.offers.data();
+  const Follow* follow = nullptr;
+  auto nextFollow = batch.follows.begin();
+  for (size_t i = 0; i < batch.ends.size(); ++i) {
+    const size_t position = from + i;
     const size_t at = position - start;
     const uint64_t here = arrival[at] >> 32;
     relax(at + 1, here + costs.literal[buffer_[position]], kLiteralToken, 0);
-    while (follow != found.follows.end() && follow->to <= position) ++follow;
-    if (follow != found.follows.end() && follow->from <= position) {
+    while (nextFollow != batch.follows.end() && nextFollow->from <= position) follow = &*nextFollow++;
+    if ((batch.ends[i] & OfferBatch::kInsideFollow) != 0) {
       const size_t room = std::min<size_t>(kMaxMatchLength, end - position);
       const size_t toResume = follow->resume - position;
       bool resumeReached = false;
-      for (uint32_t i = follow->first; i < follow->first + follow->count; ++i) {
-        const FollowedMatch& match = found.followedMatches[i];
+      for (uint32_t k = follow->first; k < follow->first + follow->count; ++k) {
+        const FollowedMatch& match = batch.followedMatches[k];
         if (match.end <= position + kMinMatchLength) continue;
         const size_t longest = std::min(match.end - position, room);
         const uint64_t base = here + match.distanceBits;
@@ -208,9 +222,9 @@ void Imploder::Weigh(size_t start, size_t end, size_t from, size_t to, const Seg
           resumeReached = true;
         }
       }
+      continue;
     }
-    for (const Offer* const last = found.offers.data() + found.ends[position - from]; offer != last;
-         ++offer) {
+    for (const Offer* const last = batch.offers.data() + batch.ends[i]; offer != last; ++offer) {
       const size_t source = offer->source;
       const size_t shorter = offer->shorter;
       const size_t longest = offer->longest;

@@ -47,7 +47,7 @@ class Imploder {
 
   void Fill(const ReadOperation& read);
   void SearchAndWeigh(size_t start, size_t end);
-  void Weigh(size_t start, size_t end, size_t from, size_t to, const SegmentOffers& found);
+  void Weigh(size_t start, size_t end, size_t from, const OfferBatch& batch);
   void Send(size_t start, size_t end);
   void SendLiteral(uint8_t value);
   void SendMatch(unsigned length, size_t distance);
@@ -60,7 +60,7 @@ class Imploder {
   size_t filled_ = 0;
   bool inputEnded_ = false;
   std::vector<std::unique_ptr<OfferSearch>> searches_;  // one for each thread
-  std::unique_ptr<SegmentOffers[]> segments_;           // of the block being parsed
+  std::unique_ptr<OfferBatch[]> batches_;               // of the block being parsed
   std::unique_ptr<uint64_t[]>
       arrival_;  // cost << 32 | step length << 16 | step distance, by offset in the block
   std::vector<Step> tokens_;

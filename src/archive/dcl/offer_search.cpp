@@ -56,26 +56,41 @@ OfferSearch::OfferSearch(const uint8_t* buffer, DictionarySize size, Search sear
               exhaustive_ ? kMaxMatchLength : kFastNiceLength) {}
 
 void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t to, size_t filled,
-                       SegmentOffers& out) {
-  std::vector<Offer>& offers = out.offers;
-  offers.clear();
-  out.ends.resize(to - from);
-  out.follows.clear();
-  out.followedMatches.clear();
+                       OfferBatch* batches) {
   // The search begins the dictionary's reach before the segment, offering
   // nothing there, so that at the segment the trees hold what they would
   // had it begun with the input.
   const size_t primed = from - std::min(from, dictionaryBytes_);
-  bool offering = false;
+  OfferBatch* batch = nullptr;  // the batch being written; none before the segment
   // Copies of 2 bytes are offered only from the pair table, with the short
   // distance code; any other step shorter than 3 bytes, as one near the
   // block's end would be, is left out.
   const auto offer = [&](size_t source, size_t shorter, size_t longest, size_t distance)
       __attribute__((always_inline)) {
-    if (offering && longest > kMinMatchLength) {
-      offers.push_back({static_cast<uint32_t>(source), static_cast<uint16_t>(shorter),
-                        static_cast<uint16_t>(longest), static_cast<uint16_t>(distance),
-                        DistanceBits(distance, lowBits_)});
+    if (batch != nullptr && longest > kMinMatchLength) {
+      batch->offers.push_back({static_cast<uint32_t>(source), static_cast<uint16_t>(shorter),
+                               static_cast<uint16_t>(longest), static_cast<uint16_t>(distance),
+                               DistanceBits(distance, lowBits_)});
+    }
+  };
+  size_t resume = primed;  // where the search resumes inside the match followed
+  const auto recordFollow = [&](size_t first) {
+    batch->follows.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(resume),
+                              static_cast<uint32_t>(batch->followedMatches.size()),
+                              static_cast<uint32_t>(followed_.size())});
+    for (const Followed& match : followed_) {
+      batch->followedMatches.push_back(
+          {static_cast<uint32_t>(match.end), match.distance, DistanceBits(match.distance, lowBits_)});
+    }
+  };
+  bool inside = false;
+  const auto record = [&](size_t position) {
+    if (batch == nullptr) return;
+    batch->ends.push_back(static_cast<uint32_t>(batch->offers.size()) |
+                          (inside ? OfferBatch::kInsideFollow : 0));
+    if (batch->ends.size() == kBatchPositions || position + 1 == to) {
+      batch->ready.store(true, std::memory_order_release);
+      batch->ready.notify_one();
     }
   };
 
@@ -83,12 +98,16 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
   runs_.fill({});
   followed_.clear();
   size_t followedFrom = primed;  // where the match followed begins
-  size_t resume = primed;        // where the search resumes inside it
-  const auto record = [&](size_t position) {
-    if (offering) out.ends[position - from] = static_cast<uint32_t>(offers.size());
-  };
   for (size_t position = primed; position < to; record(position), ++position) {
-    offering = position >= from;
+    if (position >= from && (position - from) % kBatchPositions == 0) {
+      batch = &batches[(position - from) / kBatchPositions];
+      batch->offers.clear();
+      batch->ends.clear();
+      batch->follows.clear();
+      batch->followedMatches.clear();
+      if (position < resume) recordFollow(position);
+    }
+    inside = false;
     const size_t at = position - blockStart;
     const size_t room = std::min<size_t>(kMaxMatchLength, blockEnd - position);
     const uint8_t* const bytes = buffer_ + position;
@@ -96,11 +115,11 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
         StartsLongRun(bytes, blockEnd - position)) {
       // A run inside a copy from afar is cheaper sent as a run.
       resume = position;
-      out.follows.back().to = static_cast<uint32_t>(position);
     }
     if (position < resume) {
-      const size_t inside = position - followedFrom;
-      if (followed_.back().distance > kRunDistance && (inside < kInsertAllFirst || position % 2 == 0))
+      inside = true;
+      const size_t into = position - followedFrom;
+      if (followed_.back().distance > kRunDistance && (into < kInsertAllFirst || position % 2 == 0))
         finder_.Insert(position, filled - position);
       continue;
     }
@@ -133,11 +152,11 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
       }
       if (position >= followed_.back().end) followed_.clear();
     }
-    if (offering && room >= kMinMatchLength && found.pairDistance != 0 &&
+    if (batch != nullptr && room >= kMinMatchLength && found.pairDistance != 0 &&
         found.pairDistance <= kMaxShortMatchDistance) {
-      offers.push_back({static_cast<uint32_t>(at), kMinMatchLength - 1, kMinMatchLength,
-                        static_cast<uint16_t>(found.pairDistance),
-                        DistanceBits(found.pairDistance, kShortMatchLowBits)});
+      batch->offers.push_back({static_cast<uint32_t>(at), kMinMatchLength - 1, kMinMatchLength,
+                               static_cast<uint16_t>(found.pairDistance),
+                               DistanceBits(found.pairDistance, kShortMatchLowBits)});
     }
     size_t shorter = kMinMatchLength;
     for (const Match& match : matches) {
@@ -159,13 +178,7 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
       }
       followedFrom = position;
       resume = std::max(position, longest.end - std::min(longest.end, kResumeBeforeEnd));
-      out.follows.push_back({static_cast<uint32_t>(position + 1), static_cast<uint32_t>(resume),
-                             static_cast<uint32_t>(resume), static_cast<uint32_t>(out.followedMatches.size()),
-                             static_cast<uint32_t>(followed_.size())});
-      for (const Followed& match : followed_) {
-        out.followedMatches.push_back(
-            {static_cast<uint32_t>(match.end), match.distance, DistanceBits(match.distance, lowBits_)});
-      }
+      if (batch != nullptr) recordFollow(position + 1);
     }
     if (last.distance == 1 && at != 0 && position >= 2 && bytes[-2] != bytes[0]) {
       // A run begins a byte back. The trees may not lead from there to the

@@ -42,25 +42,33 @@ struct FollowedMatch {
   uint16_t distanceBits;
 };
 
-// Positions [from, to) of the buffer lie inside a long match that was
-// followed rather than searched: each is offered every match found where it
-// began (followedMatches[first, first + count)), as far as it goes and one
-// byte short of that, and the first that reaches `resume`, where the search
-// went on, as far as there.
+// From position `from` of the buffer on, the positions marked inside a
+// follow lie inside a long match that was followed rather than searched:
+// each is offered every match found where it began
+// (followedMatches[first, first + count)), as far as it goes and one byte
+// short of that, and the first that reaches `resume`, where the search went
+// on, as far as there.
 struct Follow {
   uint32_t from;
-  uint32_t to;
   uint32_t resume;
   uint32_t first;
   uint32_t count;
 };
 
-// One segment's offers, by the position they were found at; each position's
-// sources are at most that position, their ends beyond it. The follows are
-// in order and may begin before the segment.
-struct SegmentOffers {
+// A segment's offers are handed over in batches of this many positions, so
+// that the weighing can go on while the rest of the segment is searched.
+inline constexpr size_t kBatchPositions = 4096;
+
+// One batch's offers, by the position they were found at; each position's
+// sources are at most that position, their ends beyond it. A batch is
+// written by one search and read once `ready`.
+struct OfferBatch {
+  // For each position of the batch, the end of its offers, and whether it
+  // lies inside the latest follow.
+  static constexpr uint32_t kInsideFollow = uint32_t{1} << 31;
   std::vector<Offer> offers;
-  std::vector<uint32_t> ends;  // for each position of the segment, the end of its offers
+  std::vector<uint32_t> ends;
+  // The follow that the batch's first position lies inside, if any, first.
   std::vector<Follow> follows;
   std::vector<FollowedMatch> followedMatches;
   std::exception_ptr failure;
@@ -72,8 +80,9 @@ class OfferSearch {
   OfferSearch(const uint8_t* buffer, DictionarySize size, Search search);
 
   // Offers for positions [from, to) of the block [blockStart, blockEnd) of
-  // the buffer, whose first `filled` bytes hold input.
-  void Find(size_t blockStart, size_t blockEnd, size_t from, size_t to, size_t filled, SegmentOffers& out);
+  // the buffer, whose first `filled` bytes hold input, into `batches`, one
+  // for each kBatchPositions from `from`, each made ready when done.
+  void Find(size_t blockStart, size_t blockEnd, size_t from, size_t to, size_t filled, OfferBatch* batches);
 
  private:
   struct Followed {
