@@ -10,6 +10,10 @@ constexpr size_t kPairBytes = 2;
 constexpr size_t kKeyBytes = 3;
 constexpr size_t kCycleMask = MatchFinder::kCycleBytes - 1;
 static_assert((MatchFinder::kCycleBytes & kCycleMask) == 0);
+// How many replaced strings a match that reaches the nice length is
+// compared with, nearest first. In images, rows repeat with small changes:
+// a farther copy of a row often goes on longer than the nearer ones.
+constexpr unsigned kReplacedSteps = 32;
 
 uint32_t Pair(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8;
@@ -30,7 +34,8 @@ MatchFinder::MatchFinder(const uint8_t* buffer, size_t maxDistance, unsigned max
       niceLength_(niceLength),
       root_(new uint32_t[kRoots]),
       lastPair_(new uint16_t[kPairs]),
-      children_(new uint32_t[kChildren]) {}
+      children_(new uint32_t[kChildren]),
+      replaced_(new uint32_t[kCycleBytes]) {}
 
 // A node's children are written when it is inserted, before anything reads them.
 void MatchFinder::Reset() {
@@ -46,6 +51,8 @@ size_t MatchFinder::Descend(size_t position, size_t available) {
   uint32_t* smaller = &children_[2 * (position & kCycleMask)];  // where the next smaller node hangs
   uint32_t* larger = smaller + 1;
   root = static_cast<uint32_t>(position + 1);
+  uint32_t& replaced = replaced_[position & kCycleMask];
+  replaced = kNone;
   const size_t limit = std::min(available, niceLength_);
   size_t smallerLength = 0;
   size_t largerLength = 0;
@@ -72,6 +79,7 @@ size_t MatchFinder::Descend(size_t position, size_t available) {
         // nearer one takes the older one's place.
         *smaller = node[0];
         *larger = node[1];
+        replaced = candidate;
         break;
       }
     }
@@ -110,12 +118,26 @@ size_t MatchFinder::Enter(size_t position, size_t available) {
 Found MatchFinder::Find(size_t position, size_t available) {
   if (available < kPairBytes) return {{}, 0};
   const size_t pairDistance = Enter(position, available);
-  const size_t count = available < kKeyBytes ? 0 : Descend<true>(position, available);
+  size_t count = available < kKeyBytes ? 0 : Descend<true>(position, available);
   if (count != 0 && found_[count - 1].length == niceLength_) {
-    Match& longest = found_[count - 1];
-    longest.length =
-        static_cast<uint16_t>(CommonLength(buffer_ + position - longest.distance, buffer_ + position,
-                                           niceLength_, std::min<size_t>(available, kMaxMatchLength)));
+    const uint8_t* here = buffer_ + position;
+    const size_t limit = std::min<size_t>(available, kMaxMatchLength);
+    Match& nearest = found_[count - 1];
+    size_t best = CommonLength(here - nearest.distance, here, niceLength_, limit);
+    nearest.length = static_cast<uint16_t>(best);
+    // Positions are slots of the cycle, which holds more than the window:
+    // one in reach has not been overwritten yet.
+    uint32_t older = replaced_[(position - nearest.distance) & kCycleMask];
+    for (unsigned steps = kReplacedSteps; steps != 0 && older != kNone && best < limit; --steps) {
+      const size_t distance = position + 1 - older;
+      if (distance > maxDistance_) break;
+      const size_t length = CommonLength(here - distance, here, niceLength_, limit);
+      if (length > best) {
+        best = length;
+        found_[count++] = {static_cast<uint16_t>(length), static_cast<uint16_t>(distance)};
+      }
+      older = replaced_[(older - 1) & kCycleMask];
+    }
   }
   return {{found_.data(), count}, pairDistance};
 }

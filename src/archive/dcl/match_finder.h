@@ -7,7 +7,9 @@
 // every match worth weighing; the same descent inserts the position. Pairs,
 // for 2-byte matches, are looked up in a table of their latest positions.
 // The trees may order strings by a prefix only (the nice length): in long
-// repeats every descent then ends at the first string that agrees that far.
+// repeats every descent then ends at the first string that agrees that far,
+// which takes the older one's place; each position keeps the one it
+// replaced, so that the longest match is looked for among those too.
 
 #include <array>
 #include <bit>
@@ -30,8 +32,8 @@ struct Match {
 struct Found {
   // Matches of 3 bytes and more, of increasing length and distance: each the
   // nearest that is at least its length (nearest among those the descent
-  // reached, when it was cut short; the last, when it reached the nice
-  // length, the nearest that long, followed to its end).
+  // reached, when it was cut short; past the nice length, among the
+  // strings replaced in turn, followed to their ends).
   std::span<const Match> matches;
   // The nearest earlier occurrence of the position's first 2 bytes, 0 for none.
   size_t pairDistance;
@@ -89,6 +91,7 @@ class MatchFinder {
   std::unique_ptr<uint32_t[]> root_;      // by hash of the leading 3 bytes
   std::unique_ptr<uint16_t[]> lastPair_;  // the latest position of each byte pair, modulo 2^16
   std::unique_ptr<uint32_t[]> children_;  // smaller and larger child of each position in the cycle
+  std::unique_ptr<uint32_t[]> replaced_;  // the position each one replaced in its tree, or kNone
   std::array<Match, kMaxMatchLength> found_{};
 };
 

@@ -25,8 +25,10 @@ constexpr size_t kRunDistance = 64;
 // time spent on pictures.
 constexpr size_t kInsertAllFirst = 16;
 constexpr unsigned kExhaustiveSteps = kMaxDistance;
-// The latest run of each byte is remembered, unless a shorter one than this
-// would displace it while it is still in reach.
+// The latest kRememberedRuns runs of each byte are remembered: in images the
+// same run some rows up, not the nearest, is often the one whose row goes on
+// alike. A run shorter than kRememberedRun is not remembered while the latest
+// is still in reach.
 constexpr size_t kRememberedRun = 64;
 // A fast search's trees tell strings apart by this many bytes: in long
 // repeats, where every string agrees with many others, a descent ends at the
@@ -182,20 +184,27 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
     }
     if (last.distance == 1 && at != 0 && position >= 2 && bytes[-2] != bytes[0]) {
       // A run begins a byte back. The trees may not lead from there to the
-      // last run of that byte, the positions near its end lying across the
-      // way: that run is offered as it stands, from as near its end as this
-      // one's length allows.
+      // last runs of that byte, the positions near their ends lying across
+      // the way: each is offered as it stands, from as near its end as this
+      // one's length allows, when it goes on longer than the nearer ones.
       const size_t runFrom = position - 1;
       const size_t runEnd = last.length >= kFollowLength ? followed_.back().end : position + last.length;
-      Run& run = runs_[bytes[0]];
-      const size_t there = std::max(run.start, run.end - std::min(run.end, runEnd - runFrom));
-      if (run.end != 0 && runFrom - there <= dictionaryBytes_) {
+      RecentRuns& runs = runs_[bytes[0]];
+      size_t longest = 0;
+      for (const Run& run : runs) {
+        const size_t there = std::max(run.start, run.end - std::min(run.end, runEnd - runFrom));
+        if (run.end == 0 || runFrom - there > dictionaryBytes_) continue;
         const size_t length = CommonLength(buffer_ + there, bytes - 1, 0,
                                            std::min<size_t>(kMaxMatchLength, blockEnd - runFrom));
-        offer(at - 1, kMinMatchLength, length, runFrom - there);
+        if (length > longest) {
+          offer(at - 1, kMinMatchLength, length, runFrom - there);
+          longest = length;
+        }
       }
-      if (runEnd - runFrom >= kRememberedRun || runFrom - run.start > dictionaryBytes_)
-        run = {runFrom, runEnd};
+      if (runEnd - runFrom >= kRememberedRun || runFrom - runs.front().start > dictionaryBytes_) {
+        std::copy_backward(runs.begin(), runs.end() - 1, runs.end());
+        runs.front() = {runFrom, runEnd};
+      }
     }
   }
 }

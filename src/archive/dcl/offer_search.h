@@ -89,11 +89,13 @@ class OfferSearch {
     size_t end;
     uint16_t distance;
   };
-  // Where the latest run of each byte value begins and ends.
+  // Where a run of one byte value begins and ends.
   struct Run {
     size_t start;
     size_t end;  // 0 for none
   };
+  static constexpr size_t kRememberedRuns = 16;
+  using RecentRuns = std::array<Run, kRememberedRuns>;  // the latest first
 
   std::span<const Match> WithRepeat(std::span<const Match> found, Match repeat);
 
@@ -104,7 +106,7 @@ class OfferSearch {
   MatchFinder finder_;
   // The matches found where a long match starts, followed through it.
   std::vector<Followed> followed_;
-  std::array<Run, 256> runs_{};
+  std::array<RecentRuns, 256> runs_{};  // of each byte value
   std::array<Match, kMaxMatchLength> merged_{};
   std::array<Match, kMaxMatchLength> withRepeat_{};
 };
