@@ -117,6 +117,19 @@ Bytes RunsOfZerosBetweenOtherRuns() {
   return out;
 }
 
+Bytes RunsWhoseRowsGoOnAsThreeRunsBack() {
+  // Rows of their own bytes, then zeros, then one of three tails: each row
+  // from its zeros on is cheapest sent as a copy of the row three back, not
+  // of the nearest run of zeros.
+  Bytes out;
+  for (unsigned row = 0; row < 12; ++row) {
+    for (unsigned i = 0; i < 40; ++i) out.push_back(static_cast<uint8_t>(1 + (row * 40 + i) * 37 % 251));
+    out.insert(out.end(), 120, 0);
+    for (unsigned i = 0; i < 60; ++i) out.push_back(static_cast<uint8_t>(1 + (row % 3 * 60 + i) * 101 % 241));
+  }
+  return out;
+}
+
 TEST(Implode, FastSearchReachesTheOptimumWhereItsShortcutsMightMissIt) {
   const struct {
     const char* name;
@@ -124,6 +137,7 @@ TEST(Implode, FastSearchReachesTheOptimumWhereItsShortcutsMightMissIt) {
   } cases[] = {
       {"repeat ending in a pair", RepeatEndingInAPair()},
       {"runs of zeros between other runs", RunsOfZerosBetweenOtherRuns()},
+      {"runs whose rows go on as three runs back", RunsWhoseRowsGoOnAsThreeRunsBack()},
   };
   for (const auto& [name, input] : cases) {
     for (LiteralMode mode : kModes) {
