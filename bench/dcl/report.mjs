@@ -90,8 +90,13 @@ for (const name of classes) {
       }
     }
     const theirsEncode = inputBytes / (Number(process.hrtime.bigint() - start) / 1e9) / 1e6;
-    const encoder = (who) => ours.get(`Implode/${who}/${name}/${mode}`);
-    const exhaustive = [...ours.values()].find((b) => b.run_name.startsWith(`Implode/exhaustive/${name}/${mode}`));
+    // Run names carry the benchmark's options after the class and mode
+    // ("/real_time", "/iterations:1").
+    const encoder = (who) => {
+      const run = `Implode/${who}/${name}/${mode}`;
+      return [...ours.values()].find((b) => b.run_name === run || b.run_name.startsWith(`${run}/`));
+    };
+    const exhaustive = encoder('exhaustive');
     encoderRows.push({
       name,
       mode,
