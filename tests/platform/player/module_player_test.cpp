@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/player/device_output.h"
@@ -167,6 +170,38 @@ TEST(ModulePlayer, LoadingReplacesTheModuleHeld) {
   ASSERT_TRUE(player.Load(second));
   EXPECT_FALSE(player.Playing());
   EXPECT_EQ(player.ModuleBytes(), second.size());
+}
+
+// The host's audio thread renders while the program loads, starts, stops
+// and turns the volume, as a real device pulls; once the program lets the
+// module play, the audio thread hears it.
+TEST(ModulePlayer, RendersOnTheAudioThreadWhileTheProgramChangesIt) {
+  ModulePlayer player;
+  const DeviceOutput output = Output(22'050, 2);
+  std::atomic<bool> playing = false;
+  std::atomic<bool> heard = false;
+  std::thread audio([&] {
+    std::vector<int16_t> piece(1024 * 2);
+    while (!heard.load()) {
+      const bool wasPlaying = playing.load();
+      player.Render(piece.data(), 1024);
+      if (wasPlaying && Peak(piece) > 1000) heard = true;
+    }
+  });
+  for (int round = 0; round < 20; ++round) {
+    EXPECT_TRUE(player.Load(TinyModule()));
+    player.Start(output);
+    player.SetVolume(static_cast<uint8_t>(round * 3));
+    player.Stop();
+  }
+  player.SetVolume(kFullVolume);
+  player.Start(output);
+  playing = true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!heard.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  const bool soundReached = heard.exchange(true);
+  audio.join();
+  EXPECT_TRUE(soundReached);
 }
 
 // The stored rates reach below and above what libxmp renders; the pitch must
