@@ -42,9 +42,10 @@ std::optional<uint64_t> WebAudio::Feed() {
   const int queued = vk_web_audio_queued();
   if (queued < 0) return std::nullopt;
   const auto spare = static_cast<int>(kQueueUs * static_cast<uint64_t>(format_.rateHz) / 1'000'000);
-  // In chunks of a third of the spare: each one costs the page a message.
+  // In chunks of half the spare: each one wakes the machine and costs the
+  // page a message.
   const int wanted = vk_web_audio_pull() + spare;
-  const int refillAt = wanted - spare / 3;
+  const int refillAt = wanted - spare / 2;
   if (queued <= refillAt) {
     const auto frames = static_cast<size_t>(wanted - queued);
     buffer_.resize(frames * static_cast<size_t>(format_.channels));

@@ -14,9 +14,10 @@
 
 namespace vk::host {
 
-// Enough for a frame of heavy drawing between two idles, short enough that
-// the music menu's changes are heard at once.
-inline constexpr uint64_t kQueueUs = 150'000;
+// Topped up in half of it at a time, which leaves a tenth of a second for
+// a frame of heavy drawing between two idles; short enough that the music
+// menu's changes are heard at once.
+inline constexpr uint64_t kQueueUs = 200'000;
 
 class WebAudio {
  public:
