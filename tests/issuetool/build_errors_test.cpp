@@ -161,7 +161,7 @@ const BadFile kBadFiles[] = {
      "is not the one its issue block describes"},
     {"the archive cut short",
      [](Bytes file) {
-       file.resize(file.size() - 100);
+       file.erase(file.end() - 100, file.end());
        return file;
      },
      "is not the one its issue block describes"},
