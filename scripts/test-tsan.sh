@@ -21,6 +21,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 "${fixed_layout[@]}" cmake --build "$build" --target dcl_tests issuetool_tests platform_player_tests vk_host_tests
 threaded=(
   'Imploder\.WritesTheSameStreamWhateverTheNumberOfThreads'
+  'WorkerGroup\..*'
   '(BuildErrors|ReadErrors|CodecCommands|OutputStream|FixtureIssue)\..*'
   'issuetool\.decompress_streams'
   'ModulePlayer\.RendersOnTheAudioThreadWhileTheProgramChangesIt'

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 #include "archive/dcl/tables.h"
 
@@ -74,6 +73,7 @@ Imploder::Imploder(LiteralMode mode, DictionarySize size, Search search, unsigne
   const size_t searches = std::clamp<size_t>(threads, 1, kSegmentsPerBlock);
   for (size_t i = 0; i < searches; ++i)
     searches_.push_back(std::make_unique<OfferSearch>(buffer_.get(), size, search));
+  if (searches > 1) workers_ = std::make_unique<WorkerGroup>(static_cast<unsigned>(searches));
 }
 
 void Imploder::Fill(const ReadOperation& read) {
@@ -133,8 +133,7 @@ void Imploder::SearchAndWeigh(size_t start, size_t end) {
     return std::min(end, start + (segment + 1) * kSegmentBytes);
   };
   const auto batchFrom = [start](size_t batch) { return start + batch * kBatchPositions; };
-  const size_t threads = std::min(searches_.size(), segments);
-  if (threads == 1) {
+  if (!workers_ || segments == 1) {
     for (size_t segment = 0; segment < segments; ++segment) {
       OfferBatch* const first = &batches_[segment * kBatchesPerSegment];
       searches_[0]->Find(start, end, from(segment), to(segment), filled_, first);
@@ -151,33 +150,29 @@ void Imploder::SearchAndWeigh(size_t start, size_t end) {
     batches_[batch].failure = nullptr;
   }
   std::atomic<size_t> next = 0;
-  std::vector<std::thread> workers;
-  // However the weighing ends, the threads finish the block's segments first.
-  struct Joined {
-    std::vector<std::thread>& threads;
-    ~Joined() {
-      for (std::thread& thread : threads) thread.join();
-    }
-  } joined{workers};
-  for (size_t thread = 0; thread < threads; ++thread) {
-    workers.emplace_back([&, search = searches_[thread].get()] {
-      for (size_t segment; (segment = next.fetch_add(1)) < segments;) {
-        OfferBatch* const first = &batches_[segment * kBatchesPerSegment];
-        try {
-          search->Find(start, end, from(segment), to(segment), filled_, first);
-        } catch (...) {
-          // The weighing stops at the first batch not made.
-          for (OfferBatch* batch = first; batch != first + kBatchesPerSegment; ++batch) {
-            if (batch->ready.load(std::memory_order_acquire)) continue;
-            batch->failure = std::current_exception();
-            batch->ready.store(true, std::memory_order_release);
-            batch->ready.notify_one();
-            break;
-          }
+  workers_->Start([&](unsigned worker) {
+    OfferSearch& search = *searches_[worker];
+    for (size_t segment; (segment = next.fetch_add(1)) < segments;) {
+      OfferBatch* const first = &batches_[segment * kBatchesPerSegment];
+      try {
+        search.Find(start, end, from(segment), to(segment), filled_, first);
+      } catch (...) {
+        // The weighing stops at the first batch not made.
+        for (OfferBatch* batch = first; batch != first + kBatchesPerSegment; ++batch) {
+          if (batch->ready.load(std::memory_order_acquire)) continue;
+          batch->failure = std::current_exception();
+          batch->ready.store(true, std::memory_order_release);
+          batch->ready.notify_one();
+          break;
         }
       }
-    });
-  }
+    }
+  });
+  // However the weighing ends, the threads finish the block's segments first.
+  struct Waited {
+    WorkerGroup& workers;
+    ~Waited() { workers.Wait(); }
+  } waited{*workers_};
   for (size_t batch = 0; batch < batches; ++batch) {
     OfferBatch& offers = batches_[batch];
     offers.ready.wait(false, std::memory_order_acquire);

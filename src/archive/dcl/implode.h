@@ -16,6 +16,7 @@
 #include "archive/dcl/format.h"
 #include "archive/dcl/offer_search.h"
 #include "archive/dcl/operations.h"
+#include "archive/dcl/worker_group.h"
 
 namespace vk::dcl {
 
@@ -24,7 +25,8 @@ namespace vk::dcl {
 // another.
 class Imploder {
  public:
-  // `threads` search at once; with 1 the calling thread does all the work.
+  // `threads` search at once, started here and kept for the encoder's life;
+  // with 1 the calling thread does all the work.
   Imploder(LiteralMode mode, DictionarySize size, Search search = Search::Fast, unsigned threads = 1);
 
   // Reads the input through `read` until it delivers 0 bytes and writes one
@@ -65,6 +67,8 @@ class Imploder {
       arrival_;  // cost << 32 | step length << 16 | step distance, by offset in the block
   std::vector<Step> tokens_;
   BitWriter writer_;
+  // Last, so that its threads end before what they search goes.
+  std::unique_ptr<WorkerGroup> workers_;  // none when one thread searches
 };
 
 // One complete stream of `input`, as Imploder::Implode writes it.
