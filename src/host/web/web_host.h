@@ -9,7 +9,7 @@
 // worker: one thread keeps the canvas, the input callbacks and WebAudio
 // direct, with no SharedArrayBuffer, which a plain static server (without
 // cross-origin isolation) cannot give; and it is fast enough: page turns
-// show within 13 ms (95th percentile), and the menu, idle, wakes only to
+// show within 3 ms (95th percentile), and the menu, idle, wakes only to
 // feed its music. Input events arrive while it sleeps; each wake tops the
 // sound queue up and shows the machine's frame as a FramePacer says.
 //

@@ -64,7 +64,10 @@
   }
 
   // The machine's waits: a timer (none for `ms` below 0), or the input that
-  // the machine was just given, once its event is over. `forInput`: the
+  // the machine was just given, once its event is over: the machine goes on
+  // in the event's own task, as soon as its handler has returned. A timer
+  // instead would wait behind the browser's rendering, which it puts first
+  // after a press, for up to a display frame. `forInput`: the
   // program waits for an input alone (page.awaitingInput while it lasts);
   // `polls`: its polls for input so far.
   let waking = null;
@@ -87,7 +90,7 @@
   function wake() {
     const done = waking;
     page.awaitingInput = false;
-    if (done) setTimeout(done, 0);
+    done?.();
   }
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
