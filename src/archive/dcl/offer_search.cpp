@@ -13,17 +13,23 @@ namespace {
 // inside it, but for the last kResumeBeforeEnd; it goes on at each of them
 // instead, shortened. Those positions still go into the trees, unless the
 // match is a run or a short period (no farther than kRunDistance), whose
-// positions the trees would only hold as long lists.
+// positions the trees would only hold as long lists. A run is followed from
+// kFollowRunLength on: a descent inside one walks such a list.
 constexpr unsigned kFastSteps = 64;
 constexpr size_t kFollowLength = 96;
+constexpr size_t kFollowRunLength = 48;
 constexpr size_t kResumeBeforeEnd = 16;
 constexpr size_t kRunDistance = 64;
 // Of the positions inside a copy from farther back, the trees take the first
 // kInsertAllFirst, where a later copy of it is likeliest to begin, and every
 // other one after them: a later match found a byte off costs little, and
 // inserting among the trees' other copies of the same bytes is most of the
-// time spent on pictures.
-constexpr size_t kInsertAllFirst = 16;
+// time spent on pictures. After the first, they leave out those inside a
+// run that goes on for kInsertRunBytes more, or to the input's end:
+// inserting one walks the long list of its byte's tree, and later runs find
+// it among the runs remembered.
+constexpr size_t kInsertAllFirst = 20;
+constexpr size_t kInsertRunBytes = 32;
 constexpr unsigned kExhaustiveSteps = kMaxDistance;
 // The latest kRememberedRuns runs of each byte are remembered: in images the
 // same run some rows up, not the nearest, is often the one whose row goes on
@@ -40,11 +46,16 @@ uint16_t DistanceBits(size_t distance, unsigned lowBits) {
   return static_cast<uint16_t>(kDistanceCodeBits[(distance - 1) >> lowBits] + lowBits);
 }
 
+// Whether the byte before `bytes` repeats over their first `length`.
+bool RunGoesOn(const uint8_t* bytes, size_t length) {
+  return CommonLength(bytes - 1, bytes, 0, length) == length;
+}
+
 // Whether a run of one byte at least kFollowLength long begins one byte
 // before `bytes`, of which `available` are in the block.
 bool StartsLongRun(const uint8_t* bytes, size_t available) {
   return bytes[-1] == bytes[0] && bytes[-2] != bytes[0] && available >= kFollowLength &&
-         CommonLength(bytes - 1, bytes, 0, kFollowLength) == kFollowLength;
+         RunGoesOn(bytes, kFollowLength);
 }
 
 }  // namespace
@@ -121,8 +132,11 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
     if (position < resume) {
       inside = true;
       const size_t into = position - followedFrom;
-      if (followed_.back().distance > kRunDistance && (into < kInsertAllFirst || position % 2 == 0))
+      if (followed_.back().distance > kRunDistance &&
+          (into < kInsertAllFirst ||
+           (position % 2 == 0 && !RunGoesOn(bytes, std::min(kInsertRunBytes, filled - position))))) {
         finder_.Insert(position, filled - position);
+      }
       continue;
     }
 
@@ -169,7 +183,8 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
     }
     if (exhaustive_ || matches.empty()) continue;
     const Match last = matches.back();
-    if (last.length >= kFollowLength) {
+    const bool follows = last.length >= (last.distance == 1 ? kFollowRunLength : kFollowLength);
+    if (follows) {
       followed_.clear();
       for (const Match& match : matches) followed_.push_back({position + match.length, match.distance});
       // The longest may go on past the longest length a step can have.
@@ -188,7 +203,7 @@ void OfferSearch::Find(size_t blockStart, size_t blockEnd, size_t from, size_t t
       // the way: each is offered as it stands, from as near its end as this
       // one's length allows, when it goes on longer than the nearer ones.
       const size_t runFrom = position - 1;
-      const size_t runEnd = last.length >= kFollowLength ? followed_.back().end : position + last.length;
+      const size_t runEnd = follows ? followed_.back().end : position + last.length;
       RecentRuns& runs = runs_[bytes[0]];
       size_t longest = 0;
       for (const Run& run : runs) {
