@@ -1,7 +1,8 @@
 #pragma once
-// Threads kept for an encoder's life: starting new ones for every block
-// would cost more than searching a small one. Each round, every thread runs
-// the same job once, given its own index, while the caller goes on.
+// Threads kept for an encoder's life, rather than started anew for every
+// block, which a large input would do many thousands of times. Each round,
+// every thread runs the same job once, given its own index, while the
+// caller goes on.
 
 #include <condition_variable>
 #include <cstdint>
